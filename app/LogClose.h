@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/AppLog.h"
+#include "app/Platform.h"
+
+namespace dochost {
+
+// The executable's folder, cut after the last path separator of argument 0 and ending with
+// the path separator.
+std::u16string ExecutableFolder(const TSystem& system);
+
+// Runs as the window closes. Under "-log" as the exact first argument, appends
+// "Closing application", writes the log to log.txt in the executable's folder and confirms;
+// when the file cannot be written, reports which file and why instead. Otherwise does nothing.
+void CloseLog(TAppLog& log, TSystem& system, TApplication& application);
+
+}  // namespace dochost

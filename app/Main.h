@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/AppLog.h"
+#include "app/Menu.h"
+#include "app/Platform.h"
+#include "language/LocaleServices.h"
+
+namespace dochost {
+
+// The main window's behaviour: start-up, the start page, the log's close step and the bridge
+// through which documentation pages ask the host for services.
+class TForm1 {
+ public:
+  TForm1(TApplication& application, TFormWindow& window, TTMSFMXWebBrowser& browser,
+         TSystem& system, const TLocaleServices& locale);
+
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void MenuItem4Click();
+  void TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
+
+  std::u16string GetLanguageCode();
+  void ShellOpen(const std::u16string& target);
+
+  // The window builds a menu bar only while it still owns a main menu.
+  const TMainMenu* MainMenu() const { return mainMenuRef_; }
+  // Created by FormCreate; lives as long as the window.
+  const TAppLog& AppLog() const { return *appLog_; }
+
+  // The executable's folder, ending with the path separator.
+  std::u16string ExecutableFolder() const;
+
+ private:
+  bool IsDocumentationPage(const std::u16string& url) const;
+
+  TApplication& application_;
+  TFormWindow& window_;
+  TTMSFMXWebBrowser& TMSFMXWebBrowser1;
+  TSystem& system_;
+  const TLocaleServices& locale_;
+
+  TMainMenu MainMenu1;
+  TMenuItem* MenuItem3 = nullptr;
+  TMenuItem* MenuItem4 = nullptr;
+  TMainMenu* mainMenuRef_ = &MainMenu1;
+
+  std::unique_ptr<TAppLog> appLog_;
+};
+
+}  // namespace dochost

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dochost {
+
+// The folder part of a path: cut after the last character of `delimiters`, that character
+// included; empty when there is none.
+std::u16string ExtractFilePath(std::u16string_view path, std::u16string_view delimiters);
+
+// Adds `delim` unless the path already ends with it.
+std::u16string IncludeTrailingPathDelimiter(std::u16string path, char16_t delim);
+
+// A file URL that loads exactly this local path: characters with a meaning in URLs ('#', '%',
+// '?', spaces) and non-ASCII ones are percent-encoded as UTF-8, and a '\'-separated path
+// ("E:\Docs\index.htm", "\\server\share\x") becomes its forward-slash form.
+std::u16string FileUrlFromPath(std::u16string_view path, char16_t delim);
+
+// The local path a file URL names (percent escapes decoded), or nothing when `url` is not
+// a file URL.
+std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t delim);
+
+// Whether `path` lies inside `folder` (or is the folder itself) once ".", ".." and symbolic
+// links are resolved in both. A path that cannot be resolved is not inside.
+bool IsInsideFolder(const std::u16string& path, const std::u16string& folder);
+
+}  // namespace dochost

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the host's own code needs from its platform: the application object, the window, the
+// browser control and the operating system. platform/ implements these (Qt for the window and
+// browser, one OS layer per system); tests implement them with fakes.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dochost {
+
+class TApplication {
+ public:
+  virtual ~TApplication() = default;
+  virtual void Terminate() = 0;
+  // The application title: the taskbar text and the caption of the host's message boxes.
+  virtual void SetTitle(const std::u16string& title) = 0;
+  // A simple message box: no icon, one OK button; returns once the user dismissed it.
+  virtual void ShowMessage(const std::u16string& text) = 0;
+  // An error report; returns once the user dismissed it.
+  virtual void ShowError(const std::u16string& text) = 0;
+};
+
+// The main window as the form's code sees it.
+class TFormWindow {
+ public:
+  virtual ~TFormWindow() = default;
+  virtual void SetCaption(const std::u16string& caption) = 0;
+};
+
+// Handed to OnBeforeNavigate before every navigation the browser control makes.
+struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
+  std::u16string URL;  // as the page wrote it, for navigations a page starts
+  bool Cancel = false;
+  // The document whose script or link started the navigation, and the top-level document
+  // shown, as the control knows them. Empty when nothing in a page started it (the host's own
+  // Navigate, a redirect).
+  std::u16string SourceURL;
+  std::u16string TopURL;
+};
+
+class TTMSFMXWebBrowser {
+ public:
+  virtual ~TTMSFMXWebBrowser() = default;
+  // Starts loading and returns at once.
+  virtual void Navigate(const std::u16string& url) = 0;
+  // Runs the script in the top-level frame of the page shown; returns at once.
+  virtual void ExecuteJavascript(const std::u16string& script) = 0;
+
+  std::function<void(TTMSFMXCustomWebBrowserBeforeNavigateParams&)> OnBeforeNavigate;
+};
+
+// Operating-system services.
+class TSystem {
+ public:
+  virtual ~TSystem() = default;
+  // The command line; element 0 is the executable's full path as the system knows it.
+  virtual std::vector<std::u16string> ParamStrs() const = 0;
+  // The separator the host appends ('/' or '\'), and every character that ends a folder
+  // part of a path ("/", or "\:" where a drive letter may stand).
+  virtual char16_t PathDelim() const = 0;
+  virtual std::u16string FolderDelimiters() const = 0;
+  // Asks the system shell to open a document, folder or web address with the user's
+  // associated program. Failures are the shell's own business.
+  virtual void ShellOpen(const std::u16string& target) = 0;
+  // Writes the lines to the file in the system's ANSI character set, each followed by CR LF,
+  // replacing the file as a whole: a failed write leaves any earlier file untouched.
+  // Returns an empty text on success, otherwise the reason it failed.
+  virtual std::u16string SaveLinesToFile(const std::u16string& path,
+                                         const std::vector<std::u16string>& lines) = 0;
+};
+
+}  // namespace dochost

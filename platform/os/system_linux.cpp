@@ -1,0 +1,199 @@
+#include "platform/os/system_linux.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/Text.h"
+#include "platform/os/locale_linux.h"
+#include "platform/os/os.h"
+
+namespace dochost {
+
+namespace {
+
+std::u16string ErrorText(int error) {
+  return FromUtf8(strerror(error));
+}
+
+// Converts one line, character by character where the whole does not go through, so that
+// one character the set cannot hold costs only that character.
+void AppendConverted(std::string& out, iconv_t cd, const std::string& utf8) {
+  std::size_t start = 0;
+  char buffer[256];
+  while (start < utf8.size()) {
+    char* in = const_cast<char*>(utf8.data() + start);
+    std::size_t inLeft = utf8.size() - start;
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    out.append(buffer, outPtr);
+    start = utf8.size() - inLeft;
+    if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      // No form of this character exists in the set: the default character stands in.
+      out += '?';
+      ++start;
+      while (start < utf8.size() && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
+        ++start;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  char* outPtr = buffer;
+  std::size_t outLeft = sizeof buffer;
+  iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+  out.append(buffer, outPtr);
+}
+
+bool IsUtf8Name(const std::string& codeset) {
+  std::string upper;
+  for (char c : codeset)
+    if (c != '-' && c != '_') upper += static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return upper == "UTF8";
+}
+
+}  // namespace
+
+std::string EncodeLogLines(const std::vector<std::u16string>& lines, locale_t ctype) {
+  const std::string codeset = nl_langinfo_l(CODESET, ctype);
+  std::string out;
+  if (IsUtf8Name(codeset)) {
+    out = "\xEF\xBB\xBF";
+    for (const auto& line : lines) out += ToUtf8(line) + "\r\n";
+    return out;
+  }
+  // Transliteration follows the thread's locale, so the user's locale is made current for
+  // the conversion.
+  const locale_t previous = uselocale(ctype);
+  iconv_t cd = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("ASCII//TRANSLIT", "UTF-8");
+  for (const auto& line : lines) {
+    AppendConverted(out, cd, ToUtf8(line));
+    out += "\r\n";
+  }
+  iconv_close(cd);
+  uselocale(previous);
+  return out;
+}
+
+std::u16string ReplaceFile(const std::string& path, const std::string& bytes) {
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string temp = folder + ".log.txt.XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return ErrorText(errno);
+  // mkstemp makes the file private; the log is an ordinary file for whoever reads it.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  std::size_t written = 0;
+  int error = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(temp.c_str());
+    return ErrorText(error);
+  }
+  return {};
+}
+
+std::u16string RunningExecutablePath() {
+  char buffer[PATH_MAX + 1];
+  const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
+  if (n <= 0) return {};
+  return FromUtf8(std::string(buffer, static_cast<std::size_t>(n)));
+}
+
+LinuxSystem::LinuxSystem(int argc, char** argv) {
+  // Argument 0 may be relative or a bare name found on PATH; the system knows the real path.
+  params_.push_back(RunningExecutablePath());
+  for (int i = 1; i < argc; ++i) params_.push_back(FromUtf8(argv[i]));
+}
+
+void LinuxSystem::ShellOpen(const std::u16string& target) {
+  // xdg-open applies the user's own associations. It is looked up here, before forking, so
+  // that the child only has to exec; the target is one argument and no shell reads it.
+  const char* pathVariable = getenv("PATH");
+  std::string program;
+  std::string dirs = pathVariable ? pathVariable : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const auto end = std::min(dirs.find(':', start), dirs.size());
+    const std::string dir = dirs.substr(start, end - start);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/xdg-open";
+    if (access(candidate.c_str(), X_OK) == 0) {
+      program = candidate;
+      break;
+    }
+    start = end + 1;
+  }
+  if (program.empty()) {
+    std::fprintf(stderr, "dochost: xdg-open was not found on PATH\n");
+    return;
+  }
+  const std::string argument = ToUtf8(target);
+  char* const args[] = {const_cast<char*>("xdg-open"), const_cast<char*>(argument.c_str()),
+                        nullptr};
+  // Forking twice hands the opener to init, so the host neither waits for it nor leaves a
+  // zombie behind.
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    if (fork() == 0) {
+      execv(program.c_str(), args);
+      _exit(127);
+    }
+    _exit(0);
+  }
+  if (child > 0) {
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+std::u16string LinuxSystem::SaveLinesToFile(const std::u16string& path,
+                                            const std::vector<std::u16string>& lines) {
+  const locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  const locale_t used = ctype ? ctype : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+  const std::string bytes = EncodeLogLines(lines, used);
+  freelocale(used);
+  return ReplaceFile(ToUtf8(path), bytes);
+}
+
+std::unique_ptr<TSystem> CreateSystem(int argc, char** argv) {
+  return std::make_unique<LinuxSystem>(argc, argv);
+}
+
+std::unique_ptr<TLocaleServices> CreateLocaleServices() {
+  return std::make_unique<TLinuxLocaleServices>();
+}
+
+std::u16string BrowserEngineStartProblem() {
+  // The engine's sandbox refuses to run as root; without it every page would stay blank.
+  if (geteuid() == 0 && getenv("QTWEBENGINE_DISABLE_SANDBOX") == nullptr) {
+    return u"dochost cannot run as root: the browser engine's sandbox does not allow it.\n"
+           u"Start dochost as an ordinary user.";
+  }
+  return {};
+}
+
+}  // namespace dochost

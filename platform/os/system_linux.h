@@ -1,0 +1,40 @@
+#pragma once
+
+#include <locale.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Platform.h"
+
+namespace dochost {
+
+// The log file's bytes: every line followed by CR LF, in the character set of `ctype` (the
+// user's LC_CTYPE code set). Characters the set lacks are transliterated where the locale
+// knows a close form (ż → z, — → -, … → ...) and become '?' where it does not. A UTF-8 set
+// gets a byte-order mark.
+std::string EncodeLogLines(const std::vector<std::u16string>& lines, locale_t ctype);
+
+// Replaces `path` with `bytes` through a temporary file in the same folder, so that a failed
+// write never leaves a truncated file behind. Returns an empty text or the reason it failed.
+std::u16string ReplaceFile(const std::string& path, const std::string& bytes);
+
+// The executable the running process was started from.
+std::u16string RunningExecutablePath();
+
+class LinuxSystem : public TSystem {
+ public:
+  LinuxSystem(int argc, char** argv);
+
+  std::vector<std::u16string> ParamStrs() const override { return params_; }
+  char16_t PathDelim() const override { return u'/'; }
+  std::u16string FolderDelimiters() const override { return u"/"; }
+  void ShellOpen(const std::u16string& target) override;
+  std::u16string SaveLinesToFile(const std::u16string& path,
+                                 const std::vector<std::u16string>& lines) override;
+
+ protected:
+  std::vector<std::u16string> params_;
+};
+
+}  // namespace dochost

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "app/Platform.h"
+#include "language/LocaleServices.h"
+#include "platform/qt/Run.h"
+
+namespace dochost {
+
+class QtApplication : public TApplication {
+ public:
+  void Terminate() override;
+  void SetTitle(const std::u16string& title) override;
+  void ShowMessage(const std::u16string& text) override;
+  void ShowError(const std::u16string& text) override;
+
+  const QString& title() const { return title_; }
+
+ private:
+  // Kept apart from Qt's application display name, which Qt would append to every title.
+  QString title_;
+};
+
+// The arguments the host gives Qt and the browser engine. The user's command line never
+// reaches either: only the host reads it.
+std::vector<const char*> EngineArguments();
+
+}  // namespace dochost

@@ -1,0 +1,138 @@
+#include "platform/qt/WebBrowser.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "platform/qt/NavigationHook.h"
+
+namespace dochost {
+
+namespace {
+
+const QString kEndpointName = QStringLiteral("dochost");
+const QString kEndpointMethod = QStringLiteral("navigate");
+
+std::u16string ToU16(const QString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                        static_cast<std::size_t>(text.size()));
+}
+
+QString FromU16(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Schemes the engine loads itself. Anything else would be handed to the desktop, which the
+// host never does on a page's behalf.
+bool EngineLoads(const QUrl& url) {
+  static const QStringList kSchemes = {"file", "http", "https", "data", "about", "blob", "qrc"};
+  return kSchemes.contains(url.scheme().toLower());
+}
+
+QString RandomToken() {
+  QString token;
+  for (int i = 0; i < 4; ++i)
+    token += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+  return token;
+}
+
+QString ErrorPage(const QString& path, bool exists) {
+  const QFileInfo info(path);
+  const QString reason = exists ? QStringLiteral("It exists but cannot be read.")
+                                : QStringLiteral("It does not exist.");
+  return QStringLiteral(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title></title><style>"
+             "body{font-family:sans-serif;margin:3em;color:#222}code{background:#eee;"
+             "padding:2px 4px}</style></head><body><h1>This page could not be opened</h1>"
+             "<p>File: <code>%1</code></p><p>Folder: <code>%2</code></p><p>%3</p></body></html>")
+      .arg(info.fileName().toHtmlEscaped(), info.absolutePath().toHtmlEscaped(), reason);
+}
+
+}  // namespace
+
+void NavigationEndpoint::navigate(const QString& url, const QString& source) {
+  emit navigationRequested(url, source);
+}
+
+bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
+  bool accept = true;
+  emit navigationRequested(url, &accept);
+  return accept;
+}
+
+WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
+    : QObject(parent),
+      view_(new QWebEngineView(parent)),
+      page_(new WebPage(profile, view_)),
+      channel_(new QWebChannel(this)) {
+  view_->setPage(page_);
+  // The host decides about every scheme itself (see EngineLoads); the engine asks it even
+  // for the ones it does not know.
+  page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+
+  auto* endpoint = new NavigationEndpoint(this);
+  channel_->registerObject(kEndpointName, endpoint);
+  page_->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
+
+  QWebEngineScript hook;
+  hook.setName(QStringLiteral("dochost-navigation-hook"));
+  hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  hook.setWorldId(QWebEngineScript::ApplicationWorld);
+  hook.setRunsOnSubFrames(true);
+  hook.setSourceCode(NavigationHookScript(kEndpointName, kEndpointMethod, RandomToken()));
+  page_->scripts().insert(hook);
+
+  connect(endpoint, &NavigationEndpoint::navigationRequested, this, &WebBrowser::commandRequested);
+  connect(page_, &WebPage::navigationRequested, this,
+          [this](const QUrl& url, bool* accept) { *accept = navigationRequested(url); });
+  connect(page_, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
+}
+
+void WebBrowser::Navigate(const std::u16string& url) {
+  page_->load(QUrl(FromU16(url)));
+}
+
+void WebBrowser::ExecuteJavascript(const std::u16string& script) {
+  page_->runJavaScript(FromU16(script));
+}
+
+bool WebBrowser::navigationRequested(const QUrl& url) {
+  if (showingErrorPage_ && url.scheme() == QLatin1String("data")) {
+    showingErrorPage_ = false;
+    return true;
+  }
+  // Command URLs from the documentation's pages are stopped by the page-side hook and never
+  // get here; whatever does is a navigation that no page's script or link started directly.
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = ToU16(url.toString(QUrl::FullyEncoded));
+  if (OnBeforeNavigate) OnBeforeNavigate(params);
+  return !params.Cancel && EngineLoads(url);
+}
+
+void WebBrowser::commandRequested(const QString& url, const QString& source) {
+  // The hook has already stopped this navigation in the page.
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = ToU16(url);
+  params.SourceURL = ToU16(source);
+  params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
+  if (OnBeforeNavigate) OnBeforeNavigate(params);
+}
+
+void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info) {
+  if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || !info.url().isLocalFile()) return;
+  // A missing or unreadable page gets a page that says which file and where, rather than
+  // the engine's bare error code.
+  const QString path = info.url().toLocalFile();
+  const QFileInfo file(path);
+  if (file.isFile() && file.isReadable()) return;
+  showingErrorPage_ = true;
+  page_->setHtml(ErrorPage(path, file.exists()), QUrl(QStringLiteral("about:blank")));
+}
+
+}  // namespace dochost

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QWebEnginePage>
+
+#include "app/Platform.h"
+
+class QWebChannel;
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+class QWidget;
+
+namespace dochost {
+
+// Receives the navigations the page-side hook stops, over the page's web channel.
+class NavigationEndpoint : public QObject {
+  Q_OBJECT
+ public:
+  explicit NavigationEndpoint(QObject* parent) : QObject(parent) {}
+  Q_INVOKABLE void navigate(const QString& url, const QString& source);
+
+ signals:
+  void navigationRequested(const QString& url, const QString& source);
+};
+
+class WebPage : public QWebEnginePage {
+  Q_OBJECT
+ public:
+  using QWebEnginePage::QWebEnginePage;
+
+ signals:
+  void navigationRequested(const QUrl& url, bool* accept);
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  // A link that asks for a new window opens in this one: the host has a single window.
+  QWebEnginePage* createWindow(WebWindowType) override { return this; }
+};
+
+// The browser control: a web view that reports every navigation before it happens, with a
+// cancel flag, and runs script in the page.
+class WebBrowser : public QObject, public TTMSFMXWebBrowser {
+  Q_OBJECT
+ public:
+  WebBrowser(QWebEngineProfile* profile, QWidget* parent);
+
+  QWebEngineView* view() const { return view_; }
+  WebPage* page() const { return page_; }
+
+  void Navigate(const std::u16string& url) override;
+  void ExecuteJavascript(const std::u16string& script) override;
+
+ private:
+  bool navigationRequested(const QUrl& url);
+  void commandRequested(const QString& url, const QString& source);
+  void loadingChanged(const QWebEngineLoadingInfo& info);
+
+  QWebEngineView* view_;
+  WebPage* page_;
+  QWebChannel* channel_;
+  bool showingErrorPage_ = false;
+};
+
+}  // namespace dochost

@@ -1,0 +1,146 @@
+// The Linux OS layer: the log file's bytes, replacing the file safely, and the shell.
+
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/Text.h"
+#include "platform/os/system_linux.h"
+#include "tests/support/Fakes.h"
+
+namespace dochost::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// A locale made for one test; the test is skipped where the system lacks it.
+class Locale {
+ public:
+  explicit Locale(const char* name) : locale_(newlocale(LC_CTYPE_MASK, name, nullptr)) {}
+  ~Locale() {
+    if (locale_) freelocale(locale_);
+  }
+  locale_t get() const { return locale_; }
+
+ private:
+  locale_t locale_;
+};
+
+#define REQUIRE_LOCALE(l, name) \
+  Locale l(name);               \
+  if (!l.get()) GTEST_SKIP() << "locale " << name << " is not generated here"
+
+struct EncodeCase {
+  const char* name;
+  const char* locale;
+  std::u16string line;
+  std::string bytes;  // the whole file for that one line
+};
+
+const EncodeCase kEncodeCases[] = {
+    {"Utf8GetsMarkAndCrLf", "en_US.UTF-8", u"Received command: x\u017c\u2014",
+     "\xEF\xBB\xBFReceived command: x\xC5\xBC\xE2\x80\x94\r\n"},
+    {"Latin1KeepsWhatItHas", "en_US.ISO-8859-1", u"\u00e9t\u00e9 \u00f3", "\xE9t\xE9 \xF3\r\n"},
+    {"Latin1BestFitsWhatItLacks", "en_US.ISO-8859-1", u"\u017c\u0142\u0107 \u2014 \u2026",
+     "zlc -- ...\r\n"},
+    {"Latin1SubstitutesWhatHasNoForm", "en_US.ISO-8859-1", u"a\u4e2db", "a?b\r\n"},
+    // The C locale knows no close forms: only the substitution character is left.
+    {"AsciiInTheCLocale", "C", u"caf\u00e9 \u4e2d", "caf? ?\r\n"},
+    {"EmptyLineIsJustCrLf", "en_US.ISO-8859-1", u"", "\r\n"},
+};
+
+class EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeTest, WritesTheUsersCharacterSet) {
+  REQUIRE_LOCALE(locale, GetParam().locale);
+  EXPECT_EQ(EncodeLogLines({GetParam().line}, locale.get()), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(LogFile, EncodeTest, ::testing::ValuesIn(kEncodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogFile, EveryLineEndsWithCrLfInOrder) {
+  REQUIRE_LOCALE(locale, "en_US.ISO-8859-1");
+  EXPECT_EQ(EncodeLogLines({u"one", u"two", u"Closing application"}, locale.get()),
+            "one\r\ntwo\r\nClosing application\r\n");
+}
+
+TEST(LogFile, ReplacesAnEarlierFile) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "log.txt";
+  std::ofstream(file) << "an older and much longer log from the run before";
+  EXPECT_EQ(ReplaceFile(file.string(), "new\r\n"), u"");
+  EXPECT_EQ(ReadFile(file), "new\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(LogFile, FailedWriteKeepsTheLastGoodFileAndSaysWhy) {
+  if (geteuid() == 0) {
+    // Root writes through permissions; a full device still refuses.
+    if (!fs::exists("/dev/full")) GTEST_SKIP();
+  }
+  TempFolder folder;
+  const fs::path file = folder.path() / "log.txt";
+  std::ofstream(file) << "last good log";
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const std::u16string error = ReplaceFile(file.string(), "new\r\n");
+  fs::permissions(folder.path(), fs::perms::owner_all);
+  if (geteuid() != 0) {
+    EXPECT_NE(error, u"");
+    EXPECT_EQ(ReadFile(file), "last good log");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(LogFile, MissingFolderIsReportedNotIgnored) {
+  EXPECT_NE(ReplaceFile("/nonexistent-dochost-folder/log.txt", "x"), u"");
+}
+
+// A recording xdg-open on PATH shows exactly what the shell was asked to open.
+TEST(Shell, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
+  TempFolder bin;
+  const fs::path record = bin.path() / "record.txt";
+  const fs::path opener = bin.path() / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << record.string()
+                        << "'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const std::string oldPath = getenv("PATH");
+  setenv("PATH", bin.path().c_str(), 1);
+
+  char* argv[] = {const_cast<char*>("dochost")};
+  LinuxSystem system(1, argv);
+  const std::u16string tricky = u"/docs/A file; rm -rf ~ $(x) `y` 'q'.pdf";
+  system.ShellOpen(tricky);
+  setenv("PATH", oldPath.c_str(), 1);
+
+  for (int i = 0; i < 200 && !fs::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ReadFile(record), "1|" + ToUtf8(tricky) + "\n");
+}
+
+TEST(System, ExecutablePathComesFromTheSystemNotArgumentZero) {
+  char* argv[] = {const_cast<char*>("some/relative/name"), const_cast<char*>("-log")};
+  LinuxSystem system(2, argv);
+  const auto params = system.ParamStrs();
+  ASSERT_EQ(params.size(), 2u);
+  EXPECT_EQ(fs::path(params[0]), fs::canonical("/proc/self/exe"));
+  EXPECT_EQ(params[1], u"-log");
+}
+
+}  // namespace
+}  // namespace dochost::testing
