@@ -75,6 +75,8 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
   // The host decides about every scheme itself (see EngineLoads); the engine asks it even
   // for the ones it does not know.
   page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+  // Without this the engine refuses every link from a documentation page to a web address.
+  page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 
   auto* endpoint = new NavigationEndpoint(this);
   channel_->registerObject(kEndpointName, endpoint);

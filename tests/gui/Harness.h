@@ -1,0 +1,88 @@
+#pragma once
+
+// Helpers for tests that drive the real window and browser: load a fixture folder as if the
+// executable stood in it, wait for the page, run script in it and read the result back.
+
+#include <QVariant>
+#include <QWebEngineProfile>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/os/system_linux.h"
+#include "platform/qt/MainWindow.h"
+#include "tests/support/Fakes.h"
+
+namespace dochost::testing {
+
+// The Linux OS layer with the executable placed in a chosen folder and the shell recorded
+// instead of opening anything.
+class PlacedSystem : public LinuxSystem {
+ public:
+  PlacedSystem(const std::u16string& executable, std::vector<std::u16string> arguments);
+  void ShellOpen(const std::u16string& target) override { opened.push_back(target); }
+  std::vector<std::u16string> opened;
+};
+
+// Waits, processing events, until `done` holds or `timeoutMs` passes; returns `done()`.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000);
+
+// The source folder of the HTML fixtures.
+std::filesystem::path FixturePath(const std::string& name);
+
+class Host {
+ public:
+  // Copies the fixture folder (if any) into `folder` and opens the window on it.
+  explicit Host(const std::string& fixture = {}, std::vector<std::u16string> arguments = {},
+                const std::string& subfolder = {});
+  ~Host();
+
+  const std::filesystem::path& folder() const { return folder_; }
+  MainWindow& window() { return *window_; }
+  PlacedSystem& system() { return *system_; }
+  FakeApplication& application() { return application_; }
+  FakeLocale& locale() { return locale_; }
+  const std::vector<std::u16string>& log() { return window_->form().AppLog().Lines(); }
+
+  // Shows the window and waits until the start page has loaded.
+  bool show();
+  // Runs script in the top frame and returns its result.
+  QVariant eval(const QString& script, int timeoutMs = 15000);
+  // Waits until the script's result is true.
+  bool waitForScript(const QString& condition, int timeoutMs = 15000);
+  // Whether any log line is exactly `line`.
+  bool logged(const std::u16string& line);
+
+ private:
+  TempFolder temp_;
+  std::filesystem::path folder_;
+  FakeApplication application_;
+  FakeLocale locale_;
+  std::unique_ptr<PlacedSystem> system_;
+  std::unique_ptr<MainWindow> window_;
+  bool loaded_ = false;
+};
+
+QWebEngineProfile& TestProfile();
+
+}  // namespace dochost::testing
+
+class QTcpServer;
+
+namespace dochost::testing {
+
+// Serves one folder over HTTP on 127.0.0.1, for pages that must come from the web.
+class LocalWebServer {
+ public:
+  explicit LocalWebServer(const std::filesystem::path& root);
+  ~LocalWebServer();
+  QString url(const QString& path) const;
+
+ private:
+  std::filesystem::path root_;
+  QTcpServer* server_;
+};
+
+}  // namespace dochost::testing
