@@ -29,9 +29,10 @@ std::set<std::string> Listing(const fs::path& folder) {
 // page reports that it was shown.
 class HostProcess {
  public:
-  explicit HostProcess(const QStringList& arguments) {
+  explicit HostProcess(const QStringList& arguments, const std::string& fixture = "signals",
+                       const QString& lang = "C.UTF-8") {
     fs::copy_file(DOCHOST_EXECUTABLE, docs.path() / "dochost");
-    fs::copy(FixturePath("signals"), docs.path(), fs::copy_options::recursive);
+    fs::copy(FixturePath(fixture), docs.path(), fs::copy_options::recursive);
     std::ofstream(bin.path() / "xdg-open")
         << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (bin.path() / "opened").string() << "'\n";
     fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
@@ -40,6 +41,7 @@ class HostProcess {
     env.insert("PATH", QString::fromStdString(bin.path().string()) + ":/usr/bin:/bin");
     env.insert("HOME", QString::fromStdString(home.path().string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LANG", lang);
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
     if (geteuid() == 0) env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     process.setProcessEnvironment(env);
@@ -50,13 +52,18 @@ class HostProcess {
     process.kill();
     process.waitForFinished();
   }
-  bool shown() {
-    return WaitFor([this] {
-      std::ifstream in(bin.path() / "opened");
-      std::string line;
-      return static_cast<bool>(std::getline(in, line)) && line == "http://shown";
-    }, 30000);
+  // The first thing the page asked the shell to open.
+  std::string firstOpened() {
+    std::string line;
+    WaitFor(
+        [&] {
+          std::ifstream in(bin.path() / "opened");
+          return static_cast<bool>(std::getline(in, line));
+        },
+        30000);
+    return line;
   }
+  bool shown() { return firstOpened() == "http://shown"; }
 
   TempFolder docs, bin, home, runtime;
   QProcess process;
@@ -64,7 +71,7 @@ class HostProcess {
 
 TEST(Process, ForeignArgumentsReachNeitherQtNorTheEngine) {
   HostProcess run({"--remote-debugging-port=47813", "-platform", "xcb", "--no-sandbox",
-           "--webEngineArgs", "--remote-debugging-port=47814"});
+                   "--webEngineArgs", "--remote-debugging-port=47814"});
   // Qt would have given up without an X display had it read "-platform xcb".
   ASSERT_TRUE(run.shown());
   EXPECT_EQ(run.process.state(), QProcess::Running);
@@ -83,6 +90,25 @@ TEST(Process, LeavesNothingInHomeOrTheDocumentationFolder) {
   EXPECT_EQ(Listing(run.home.path()), std::set<std::string>{});
   EXPECT_EQ(Listing(run.docs.path()), before);
 }
+
+// The user's language as the desktop sets it reaches the page.
+struct LanguageCase {
+  const char* lang;
+  const char* code;
+};
+
+class ProcessLanguageTest : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(ProcessLanguageTest, PageReceivesTheCodeForTheUsersLanguage) {
+  HostProcess run({}, "language", GetParam().lang);
+  EXPECT_EQ(run.firstOpened(), std::string("http://language/") + GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, ProcessLanguageTest,
+                         ::testing::Values(LanguageCase{"de_DE.UTF-8", "DEWW"},
+                                           LanguageCase{"pt_BR.UTF-8", "PTWW"},
+                                           LanguageCase{"zh_TW.UTF-8", "ZHTW"},
+                                           LanguageCase{"cy_GB.UTF-8", "ENWW"}));
 
 }  // namespace
 }  // namespace dochost::testing
