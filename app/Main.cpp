@@ -43,6 +43,9 @@ TForm1::TForm1(TApplication& application, TFormWindow& window, TTMSFMXWebBrowser
   TMSFMXWebBrowser1.OnBeforeNavigate = [this](TTMSFMXCustomWebBrowserBeforeNavigateParams& p) {
     TMSFMXWebBrowser1BeforeNavigate(p);
   };
+  TMSFMXWebBrowser1.OnDiagnostic = [this](const std::u16string& line) {
+    if (appLog_) appLog_->Add(line);
+  };
 }
 
 void TForm1::FormCreate() {

@@ -49,6 +49,9 @@ class TTMSFMXWebBrowser {
   virtual void ExecuteJavascript(const std::u16string& script) = 0;
 
   std::function<void(TTMSFMXCustomWebBrowserBeforeNavigateParams&)> OnBeforeNavigate;
+  // Something the control did on its own that belongs in the diagnostic log (a page's
+  // renderer stopped and the page was shown again, for instance).
+  std::function<void(const std::u16string& line)> OnDiagnostic;
 };
 
 // Operating-system services.

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -42,16 +43,26 @@ QString RandomToken() {
   return token;
 }
 
+constexpr int kCrashLimit = 3;
+constexpr qint64 kCrashWindowMs = 10000;
+
+QString MessagePage(const QString& heading, const QString& body) {
+  return QStringLiteral(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title></title><style>"
+             "body{font-family:sans-serif;margin:3em;color:#222}code{background:#eee;"
+             "padding:2px 4px}</style></head><body><h1>%1</h1>%2</body></html>")
+      .arg(heading, body);
+}
+
 QString ErrorPage(const QString& path, bool exists) {
   const QFileInfo info(path);
   const QString reason = exists ? QStringLiteral("It exists but cannot be read.")
                                 : QStringLiteral("It does not exist.");
-  return QStringLiteral(
-             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title></title><style>"
-             "body{font-family:sans-serif;margin:3em;color:#222}code{background:#eee;"
-             "padding:2px 4px}</style></head><body><h1>This page could not be opened</h1>"
-             "<p>File: <code>%1</code></p><p>Folder: <code>%2</code></p><p>%3</p></body></html>")
-      .arg(info.fileName().toHtmlEscaped(), info.absolutePath().toHtmlEscaped(), reason);
+  return MessagePage(
+      QStringLiteral("This page could not be opened"),
+      QStringLiteral("<p>File: <code>%1</code></p><p>Folder: <code>%2</code></p>"
+                     "<p>%3</p>")
+          .arg(info.fileName().toHtmlEscaped(), info.absolutePath().toHtmlEscaped(), reason));
 }
 
 }  // namespace
@@ -94,10 +105,16 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
   connect(page_, &WebPage::navigationRequested, this,
           [this](const QUrl& url, bool* accept) { *accept = navigationRequested(url); });
   connect(page_, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
+  connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+          [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            rendererTerminated(status);
+          });
+  clock_.start();
 }
 
 void WebBrowser::Navigate(const std::u16string& url) {
-  page_->load(QUrl(FromU16(url)));
+  startUrl_ = QUrl(FromU16(url));
+  page_->load(startUrl_);
 }
 
 void WebBrowser::ExecuteJavascript(const std::u16string& script) {
@@ -133,8 +150,47 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info) {
   const QString path = info.url().toLocalFile();
   const QFileInfo file(path);
   if (file.isFile() && file.isReadable()) return;
+  showMessagePage(ErrorPage(path, file.exists()));
+}
+
+void WebBrowser::showMessagePage(const QString& html) {
   showingErrorPage_ = true;
-  page_->setHtml(ErrorPage(path, file.exists()), QUrl(QStringLiteral("about:blank")));
+  page_->setHtml(html, QUrl(QStringLiteral("about:blank")));
+}
+
+void WebBrowser::diagnostic(const QString& line) {
+  if (OnDiagnostic) OnDiagnostic(ToU16(line));
+}
+
+void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
+  if (status == QWebEnginePage::NormalTerminationStatus) return;
+  const QString how = status == QWebEnginePage::CrashedTerminationStatus  ? "crashed"
+                      : status == QWebEnginePage::KilledTerminationStatus ? "was killed"
+                                                                          : "stopped";
+  // The reader keeps the documentation: the page is shown again, unless it keeps crashing,
+  // when reloading would only loop.
+  const qint64 now = clock_.elapsed();
+  crashes_.push_back(now);
+  while (!crashes_.empty() && now - crashes_.front() > kCrashWindowMs) crashes_.pop_front();
+  if (static_cast<int>(crashes_.size()) >= kCrashLimit) {
+    crashes_.clear();
+    diagnostic(QStringLiteral("The page's renderer %1 %2 times within %3 seconds; not reloading")
+                   .arg(how)
+                   .arg(kCrashLimit)
+                   .arg(kCrashWindowMs / 1000));
+    QTimer::singleShot(0, this, [this] {
+      showMessagePage(MessagePage(
+          QStringLiteral("This page keeps stopping"),
+          QStringLiteral("<p>The page stopped working several times in a row and was not "
+                         "opened again.</p><p>Closing and starting the documentation again "
+                         "may help.</p>")));
+    });
+    return;
+  }
+  QUrl url = page_->url();
+  if (url.isEmpty() || !EngineLoads(url) || url.scheme() == QLatin1String("data")) url = startUrl_;
+  diagnostic(QStringLiteral("The page's renderer %1; showing the page again").arg(how));
+  QTimer::singleShot(0, this, [this, url] { page_->load(url); });
 }
 
 }  // namespace dochost

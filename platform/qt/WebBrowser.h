@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QWebEnginePage>
+#include <deque>
 
 #include "app/Platform.h"
 
@@ -56,11 +59,18 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   bool navigationRequested(const QUrl& url);
   void commandRequested(const QString& url, const QString& source);
   void loadingChanged(const QWebEngineLoadingInfo& info);
+  void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
+  void showMessagePage(const QString& html);
+  void diagnostic(const QString& line);
 
   QWebEngineView* view_;
   WebPage* page_;
   QWebChannel* channel_;
   bool showingErrorPage_ = false;
+  QUrl startUrl_;
+  // When the page's renderer stopped, within the last few seconds.
+  std::deque<qint64> crashes_;
+  QElapsedTimer clock_;
 };
 
 }  // namespace dochost

@@ -71,7 +71,8 @@ bool Host::waitForScript(const QString& condition, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < timeoutMs) {
-    if (eval(condition, timeoutMs).toBool()) return true;
+    // A short wait per try: a script sent while the page's renderer restarts gets no answer.
+    if (eval(condition, 1000).toBool()) return true;
     WaitFor([] { return false; }, 20);
   }
   return false;
