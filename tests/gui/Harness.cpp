@@ -57,14 +57,18 @@ bool Host::show() {
 }
 
 QVariant Host::eval(const QString& script, int timeoutMs) {
-  bool done = false;
-  QVariant result;
-  window_->browser().page()->runJavaScript(script, [&](const QVariant& value) {
-    result = value;
-    done = true;
+  // Shared, because an answer may still come after this call gave up waiting.
+  struct Answer {
+    bool done = false;
+    QVariant value;
+  };
+  auto answer = std::make_shared<Answer>();
+  window_->browser().page()->runJavaScript(script, [answer](const QVariant& value) {
+    answer->value = value;
+    answer->done = true;
   });
-  WaitFor([&] { return done; }, timeoutMs);
-  return result;
+  WaitFor([&] { return answer->done; }, timeoutMs);
+  return answer->value;
 }
 
 bool Host::waitForScript(const QString& condition, int timeoutMs) {

@@ -104,15 +104,16 @@ TEST(Window, ClosingUnderLogWritesTheFileAndConfirms) {
   EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
 }
 
-TEST(Window, UnwritableLogFolderReportsAndStillCloses) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions";
+TEST(Window, UnwritableLogReportsFileAndReasonAndStillCloses) {
   Host host("basic", {u"-log"});
   ASSERT_TRUE(host.show());
-  fs::permissions(host.folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  // A folder in the way fails the write for any user, root included.
+  fs::create_directories(host.folder() / "log.txt" / "inside");
   host.window().close();
-  fs::permissions(host.folder(), fs::perms::owner_all);
   EXPECT_TRUE(host.application().messages.empty());
   ASSERT_EQ(host.application().errors.size(), 1u);
+  const std::u16string& error = host.application().errors[0];
+  EXPECT_NE(error.find((host.folder() / "log.txt").u16string()), std::u16string::npos);
   EXPECT_FALSE(host.window().isVisible());
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,21 +91,29 @@ TEST(LogFile, ReplacesAnEarlierFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
+// A write cut short (here by a file size limit, which binds root too) leaves the last good
+// log in place and no temporary file behind.
 TEST(LogFile, FailedWriteKeepsTheLastGoodFileAndSaysWhy) {
-  if (geteuid() == 0) {
-    // Root writes through permissions; a full device still refuses.
-    if (!fs::exists("/dev/full")) GTEST_SKIP();
-  }
   TempFolder folder;
   const fs::path file = folder.path() / "log.txt";
   std::ofstream(file) << "last good log";
-  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const std::u16string error = ReplaceFile(file.string(), "new\r\n");
-  fs::permissions(folder.path(), fs::perms::owner_all);
-  if (geteuid() != 0) {
-    EXPECT_NE(error, u"");
-    EXPECT_EQ(ReadFile(file), "last good log");
-  }
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 8;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const std::u16string error = ReplaceFile(file.string(), std::string(4096, 'x'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_NE(error, u"");
+  EXPECT_EQ(ReadFile(file), "last good log");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(LogFile, NameTakenByAFolderIsReported) {
+  TempFolder folder;
+  fs::create_directories(folder.path() / "log.txt" / "inside");
+  EXPECT_NE(ReplaceFile((folder.path() / "log.txt").string(), "x"), u"");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
