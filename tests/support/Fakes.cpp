@@ -1,12 +1,25 @@
 #include "tests/support/Fakes.h"
 
-#include <stdlib.h>
+#include <random>
+#include <stdexcept>
 
 namespace dochost::testing {
 
 TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dochost-test-XXXXXX").string();
-  path_ = std::filesystem::canonical(mkdtemp(pattern.data()));
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  // create_directory answers false for a name that exists already: then another one is drawn.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "dochost-test-";
+    for (int i = 0; i < 12; ++i) name += kDigits[random() % (sizeof kDigits - 1)];
+    if (std::filesystem::create_directory(base / name)) {
+      path_ = std::filesystem::canonical(base / name);
+      return;
+    }
+  }
+  throw std::runtime_error("no free temporary folder name under " + base.string());
 }
 
 TempFolder::~TempFolder() {
