@@ -106,10 +106,17 @@ std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t 
 bool IsInsideFolder(const std::u16string& path, const std::u16string& folder) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::path resolvedPath = fs::weakly_canonical(fs::path(path), error);
-  if (error) return false;
-  const fs::path resolvedFolder = fs::weakly_canonical(fs::path(folder), error);
-  if (error) return false;
+  fs::path resolvedPath;
+  fs::path resolvedFolder;
+  try {
+    // Text that has no file name form (a lone surrogate) throws on the way to a path.
+    resolvedPath = fs::weakly_canonical(fs::path(path), error);
+    if (error) return false;
+    resolvedFolder = fs::weakly_canonical(fs::path(folder), error);
+    if (error) return false;
+  } catch (const fs::filesystem_error&) {
+    return false;
+  }
   const fs::path relative = resolvedPath.lexically_relative(resolvedFolder);
   if (relative.empty() || relative.is_absolute()) return false;
   const auto first = *relative.begin();

@@ -72,11 +72,14 @@ std::optional<std::u16string> URLDecode(std::u16string_view text) {
       bytes += static_cast<char>(c);
       ++i;
     } else {
-      // A surrogate pair is one character; take both halves together.
+      // A surrogate pair is one character; take both halves together. A lone half is no
+      // character at all.
       std::size_t length = 1;
       if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
           text[i + 1] <= 0xDFFF)
         length = 2;
+      else if (c >= 0xD800 && c <= 0xDFFF)
+        return std::nullopt;
       bytes += ToUtf8(text.substr(i, length));
       i += length;
     }

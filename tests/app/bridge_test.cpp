@@ -186,6 +186,8 @@ const RefusedOpenCase kRefusedOpens[] = {
     {"DotDotAfterSubfolder", u"Manuals/../../x"},
     {"SymlinkLeavesFolder", u"escape/secret.txt"},
     {"SymlinkItselfPointsOut", u"escape"},
+    // Text with no file name form is refused, not thrown.
+    {"LoneSurrogate", u"Manuals/\xD800"},
 };
 
 class RefusedOpenTest : public BridgeTest, public ::testing::WithParamInterface<RefusedOpenCase> {};

@@ -82,6 +82,9 @@ TEST(Paths, InsideFolderResolvesDotsAndLinks) {
       {f + u"out", false},
       {docs.path().u16string() + u"-sibling/x", false},
       {u"/etc/passwd", false},
+      // Text with no file name form (a lone surrogate) is refused, not thrown.
+      {f + u"sub/x\xD800", false},
+      {f + u"\xDC00/../x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsInsideFolder(c.path, f), c.inside) << ToUtf8(c.path);
   fs::remove(docs.path().string() + "-sibling");

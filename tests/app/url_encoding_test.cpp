@@ -38,6 +38,9 @@ const DecodeCase kCases[] = {
     {u"%F4%90%80%80", std::nullopt},  // above U+10FFFF
     {u"%C3", std::nullopt},           // truncated sequence
     {u"%80", std::nullopt},           // stray continuation byte
+    {u"a\xD800", std::nullopt},       // lone high surrogate
+    {u"\xDC00z", std::nullopt},       // lone low surrogate
+    {u"\xDE00\xD83D", std::nullopt},  // a pair's halves in the wrong order
 };
 
 class UrlDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
