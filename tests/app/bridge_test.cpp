@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <system_error>
 
 #include "app/Main.h"
+#include "app/Paths.h"
 #include "app/Text.h"
 #include "tests/support/Fakes.h"
 
@@ -29,7 +31,13 @@ class BridgeTest : public ::testing::Test {
     fs::create_directories(docs.path() / "Manuals");
     std::ofstream(docs.path() / "index.htm") << "<p>start</p>";
     std::ofstream(docs.path() / "Manuals" / "Guide.pdf") << "%PDF";
-    fs::create_directory_symlink(outside.path(), docs.path() / "escape");
+    // Not every system lets a test create a symbolic link (Windows without the privilege,
+    // Wine): the cases that need one are skipped there.
+    std::error_code noLink;
+    fs::create_directory_symlink(outside.path(), docs.path() / "escape", noLink);
+    symlinks = !noLink;
+    system.delim = kNativeDelim;
+    system.delimiters = NativeFolderDelimiters();
     system.params = {docs.u16() + u"dochost"};
     form.FormCreate();
   }
@@ -39,11 +47,15 @@ class BridgeTest : public ::testing::Test {
                                                    std::u16string source = u"$F/index.htm") {
     TTMSFMXCustomWebBrowserBeforeNavigateParams params;
     params.URL = url;
-    params.SourceURL = Expand(source, u"file://" + docs.path().u16string());
-    params.TopURL = u"file://" + docs.u16() + u"index.htm";
+    params.SourceURL = Expand(source, DocsUrl());
+    params.TopURL = DocsUrl() + u"/index.htm";
     browser.OnBeforeNavigate(params);
     return params;
   }
+
+  // The documentation folder as the file URL the browser control reports for its pages,
+  // without the '/' that would follow.
+  std::u16string DocsUrl() const { return FileUrlFromPath(docs.path().u16string(), kNativeDelim); }
 
   std::vector<std::u16string> LogAfterReceived() const {
     const auto& lines = form.AppLog().Lines();
@@ -52,6 +64,7 @@ class BridgeTest : public ::testing::Test {
 
   TempFolder docs;
   TempFolder outside;
+  bool symlinks = false;  // docs/escape links to outside
   FakeApplication application;
   FakeWindow window;
   FakeBrowser browser;
@@ -179,13 +192,14 @@ TEST_F(BridgeTest, UndecodableTitleKeepsTitleAndSkipsLaterCommands) {
 struct RefusedOpenCase {
   const char* name;
   std::u16string_view argument;
+  bool throughLink = false;  // reaches outside through the symbolic link docs/escape
 };
 
 const RefusedOpenCase kRefusedOpens[] = {
     {"DotDotLeavesFolder", u"../../etc/passwd"},
     {"DotDotAfterSubfolder", u"Manuals/../../x"},
-    {"SymlinkLeavesFolder", u"escape/secret.txt"},
-    {"SymlinkItselfPointsOut", u"escape"},
+    {"SymlinkLeavesFolder", u"escape/secret.txt", true},
+    {"SymlinkItselfPointsOut", u"escape", true},
     // Text with no file name form is refused, not thrown.
     {"LoneSurrogate", u"Manuals/\xD800"},
 };
@@ -193,6 +207,7 @@ const RefusedOpenCase kRefusedOpens[] = {
 class RefusedOpenTest : public BridgeTest, public ::testing::WithParamInterface<RefusedOpenCase> {};
 
 TEST_P(RefusedOpenTest, OpenFolderNeverLeavesTheDocumentationFolder) {
+  if (GetParam().throughLink && !symlinks) GTEST_SKIP() << "no symbolic links here";
   const auto params = Send(u"openfolder://" + std::u16string(GetParam().argument));
   EXPECT_TRUE(system.opened.empty());
   EXPECT_TRUE(params.Cancel);
@@ -243,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Bridge, ForeignSourceTest, ::testing::ValuesIn(kForeign
 TEST_F(BridgeTest, CommandFromAFrameWithAWebPageOnTopIsRefused) {
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = u"openfolder://Manuals/Guide.pdf";
-  params.SourceURL = u"file://" + docs.u16() + u"index.htm";
+  params.SourceURL = DocsUrl() + u"/index.htm";
   params.TopURL = u"http://127.0.0.1/frameset.htm";
   browser.OnBeforeNavigate(params);
   EXPECT_TRUE(system.opened.empty());
@@ -259,7 +274,7 @@ TEST_F(BridgeTest, CommandFromASubfolderPageIsHonoured) {
 TEST_F(BridgeTest, StartPageIsAFileUrlOfTheExecutableFolder) {
   form.FormShow();
   ASSERT_EQ(browser.navigated.size(), 1u);
-  EXPECT_EQ(browser.navigated[0], u"file://" + docs.u16() + u"index.htm");
+  EXPECT_EQ(browser.navigated[0], DocsUrl() + u"/index.htm");
 }
 
 TEST_F(BridgeTest, MenuIsDetachedAtCreation) {

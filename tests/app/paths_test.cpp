@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "app/Paths.h"
 #include "app/Text.h"
@@ -58,12 +59,9 @@ TEST(Paths, QueryAndFragmentAreNotPartOfThePath) {
   EXPECT_EQ(PathFromFileUrl(u"file:///d/page.htm?x=1#top", u'/'), u"/d/page.htm");
 }
 
-TEST(Paths, InsideFolderResolvesDotsAndLinks) {
+TEST(Paths, InsideFolderResolvesDots) {
   TempFolder docs;
-  TempFolder outside;
   fs::create_directories(docs.path() / "sub");
-  fs::create_directory_symlink(outside.path(), docs.path() / "out");
-  fs::create_directory_symlink(docs.path() / "sub", docs.path() / "in");
   fs::create_directories(docs.path().string() + "-sibling");
   const std::u16string f = docs.u16();
 
@@ -74,12 +72,9 @@ TEST(Paths, InsideFolderResolvesDotsAndLinks) {
       {f, true},
       {f + u"sub/x.txt", true},
       {f + u"missing/deeper/file", true},
-      {f + u"in/x", true},
       {f + u"sub/../x", true},
       {f + u"..", false},
       {f + u"sub/../../x", false},
-      {f + u"out/x", false},
-      {f + u"out", false},
       {docs.path().u16string() + u"-sibling/x", false},
       {u"/etc/passwd", false},
       // Text with no file name form (a lone surrogate) is refused, not thrown.
@@ -88,6 +83,28 @@ TEST(Paths, InsideFolderResolvesDotsAndLinks) {
   };
   for (const auto& c : cases) EXPECT_EQ(IsInsideFolder(c.path, f), c.inside) << ToUtf8(c.path);
   fs::remove(docs.path().string() + "-sibling");
+}
+
+TEST(Paths, InsideFolderResolvesLinks) {
+  TempFolder docs;
+  TempFolder outside;
+  fs::create_directories(docs.path() / "sub");
+  // Not every system lets a test create a symbolic link (Windows without the privilege, Wine).
+  std::error_code noLink;
+  fs::create_directory_symlink(outside.path(), docs.path() / "out", noLink);
+  if (!noLink) fs::create_directory_symlink(docs.path() / "sub", docs.path() / "in", noLink);
+  if (noLink) GTEST_SKIP() << "no symbolic links here: " << noLink.message();
+  const std::u16string f = docs.u16();
+
+  struct {
+    std::u16string path;
+    bool inside;
+  } cases[] = {
+      {f + u"in/x", true},
+      {f + u"out/x", false},
+      {f + u"out", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsInsideFolder(c.path, f), c.inside) << ToUtf8(c.path);
 }
 
 }  // namespace

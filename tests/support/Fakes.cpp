@@ -30,7 +30,7 @@ TempFolder::~TempFolder() {
 }
 
 std::u16string TempFolder::u16() const {
-  return path_.u16string() + u"/";
+  return path_.u16string() + kNativeDelim;
 }
 
 }  // namespace dochost::testing

@@ -70,13 +70,21 @@ class FakeLocale : public TLocaleServices {
   std::vector<TLocaleEntry> locales = {{1031, u"de-DE"}, {1033, u"en-US"}, {2057, u"en-GB"}};
 };
 
+// The path separator of the system the tests run on, and the characters that end the folder
+// part of a path there, as that system's OS layer reports them.
+inline constexpr char16_t kNativeDelim =
+    static_cast<char16_t>(std::filesystem::path::preferred_separator);
+inline std::u16string NativeFolderDelimiters() {
+  return kNativeDelim == u'\\' ? u"\\:" : u"/";
+}
+
 // A fresh folder under the system's temporary folder, removed again at the end of the test.
 class TempFolder {
  public:
   TempFolder();
   ~TempFolder();
   const std::filesystem::path& path() const { return path_; }
-  // The folder as a u16string ending with '/'.
+  // The folder as a u16string ending with the system's path separator.
   std::u16string u16() const;
 
  private:
