@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libicu-dev libgtest-dev libbenchmark-dev
   locales xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

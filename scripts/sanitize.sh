@@ -4,6 +4,7 @@
 # and runs them with ctest. Any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
 
 build=${SANITIZE_BUILD_DIR:-build-sanitize}
 # -O1 with line tables: readable reports at half the compile time of -O2 -g.
