@@ -12,6 +12,7 @@
 #                  target seconds max_len executions exec_per_sec corpus_units peak_rss_mb result
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
 
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
