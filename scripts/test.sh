@@ -8,5 +8,8 @@ bash scripts/deps.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
+# The host's own code under the sanitizers, and a short fuzzing run of its input handling;
+# each builds with clang in a folder of its own (build-sanitize, build-fuzz).
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh
