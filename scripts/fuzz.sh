@@ -4,7 +4,7 @@
 # a failed check or an input slower than the timeout fails the run; the input that caused it is
 # kept under <build>/fuzz-artifacts/<target>/ and the target's output in <build>/fuzz-<target>.log.
 #
-#   FUZZ_SECONDS   fuzzing time per target (default 30)
+#   FUZZ_SECONDS   fuzzing time per target (default 20, which keeps the CI run near two minutes)
 #   FUZZ_TARGETS   which targets (default: bridge url_decode log_encode)
 #   FUZZ_MAX_LEN   longest input tried (default 1024)
 #   FUZZ_TIMEOUT   seconds one input may take (default 10)
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-seconds=${FUZZ_SECONDS:-30}
+seconds=${FUZZ_SECONDS:-20}
 max_len=${FUZZ_MAX_LEN:-1024}
 timeout=${FUZZ_TIMEOUT:-10}
 read -r -a targets <<<"${FUZZ_TARGETS:-bridge url_decode log_encode}"
