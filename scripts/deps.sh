@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing dochost need, when missing,
 # and generates the locales the tests use. Safe to run again.
+#   deps.sh            the Linux build, its tests and the run command
+#   deps.sh --windows  also the Windows cross build and Wine, which runs its tests
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,16 @@ packages=(
   locales xvfb xauth x11-utils imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev llvm
 )
+# Locales the log-file and language tests run under: "source charmap name".
+locales=("en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8" "de_DE UTF-8 de_DE.UTF-8")
+if [ "${1:-}" = "--windows" ]; then
+  # The -posix compilers (GoogleTest needs their thread model); GoogleTest's sources, built
+  # for Windows; Wine for 64-bit programs.
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+  # Wine takes the display language and the ANSI code page from the POSIX locale, and only
+  # from one that is generated.
+  locales+=("zh_TW UTF-8 zh_TW.UTF-8" "cy_GB UTF-8 cy_GB.UTF-8")
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -23,8 +35,7 @@ if ((${#missing[@]})); then
     "${missing[@]}" >/dev/null
 fi
 
-# Locales the log-file and language tests run under.
-for spec in "en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8" "de_DE UTF-8 de_DE.UTF-8"; do
+for spec in "${locales[@]}"; do
   set -- $spec
   normalized=$(echo "$3" | tr 'A-Z' 'a-z' | sed 's/-//g')
   if ! locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/-//g' | grep -qx "$normalized"; then
