@@ -20,6 +20,18 @@ std::u16string ArgumentOf(const std::u16string& url, std::u16string_view prefix)
   return url.size() > prefix.size() ? url.substr(prefix.size()) : std::u16string();
 }
 
+// Whether the URL's scheme is one of kDesktopLinkSchemes, in any case.
+bool IsDesktopLink(std::u16string_view url) {
+  const auto colon = url.find(u':');
+  if (colon == std::u16string_view::npos) return false;
+  std::u16string scheme(url.substr(0, colon));
+  for (auto& c : scheme)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  for (const auto known : kDesktopLinkSchemes)
+    if (scheme == known) return true;
+  return false;
+}
+
 }  // namespace
 
 TForm1::TForm1(TApplication& application, TFormWindow& window, TTMSFMXWebBrowser& browser,
@@ -45,6 +57,9 @@ TForm1::TForm1(TApplication& application, TFormWindow& window, TTMSFMXWebBrowser
   };
   TMSFMXWebBrowser1.OnDiagnostic = [this](const std::u16string& line) {
     if (appLog_) appLog_->Add(line);
+  };
+  TMSFMXWebBrowser1.OnExternalLink = [this](const TExternalLinkParams& p) {
+    TMSFMXWebBrowser1ExternalLink(p);
   };
 }
 
@@ -85,6 +100,18 @@ void TForm1::ShellOpen(const std::u16string& target) {
 bool TForm1::IsDocumentationPage(const std::u16string& url) const {
   const auto path = PathFromFileUrl(url, system_.PathDelim());
   return path && IsInsideFolder(*path, ExecutableFolder());
+}
+
+void TForm1::TMSFMXWebBrowser1ExternalLink(const TExternalLinkParams& Params) {
+  // Only the documentation's own top page may make the host hand anything to the desktop: a
+  // link inside a frame may belong to a framed web page, whose script the engine reports
+  // exactly like a click.
+  if (IsDesktopLink(Params.URL) && Params.TopFrame && IsDocumentationPage(Params.TopURL)) {
+    appLog_->Add(u"Opened with the desktop: " + Params.URL);
+    ShellOpen(Params.URL);
+  } else {
+    appLog_->Add(u"Refused to hand to the desktop: " + Params.URL);
+  }
 }
 
 void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {

@@ -22,6 +22,9 @@ class TForm1 {
   void FormClose();
   void MenuItem4Click();
   void TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
+  // A mail or phone link goes to the desktop only when it replaces a page of the
+  // documentation folder; logged either way.
+  void TMSFMXWebBrowser1ExternalLink(const TExternalLinkParams& Params);
 
   std::u16string GetLanguageCode();
   void ShellOpen(const std::u16string& target);

@@ -4,8 +4,10 @@
 // browser control and the operating system. platform/ implements these (Qt for the window and
 // browser, one OS layer per system); tests implement them with fakes.
 
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dochost {
@@ -40,6 +42,19 @@ struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   std::u16string TopURL;
 };
 
+// The schemes of links the engine never loads itself but the desktop may open (a mail or a
+// phone program), compared without regard to case.
+inline constexpr std::array<std::u16string_view, 2> kDesktopLinkSchemes = {u"mailto", u"tel"};
+
+// Handed to OnExternalLink when a page follows a link to one of kDesktopLinkSchemes.
+struct TExternalLinkParams {
+  std::u16string URL;
+  // The top-level document shown, and whether the link would replace it: false for a link
+  // followed inside a frame.
+  std::u16string TopURL;
+  bool TopFrame = false;
+};
+
 class TTMSFMXWebBrowser {
  public:
   virtual ~TTMSFMXWebBrowser() = default;
@@ -52,6 +67,10 @@ class TTMSFMXWebBrowser {
   // Something the control did on its own that belongs in the diagnostic log (a page's
   // renderer stopped and the page was shown again, for instance).
   std::function<void(const std::u16string& line)> OnDiagnostic;
+  // A link to one of kDesktopLinkSchemes was followed, after OnBeforeNavigate let it pass. The
+  // engine reports a link the reader clicked and one a page's script followed alike. The
+  // control never loads such a link itself: the handler decides whether the desktop gets it.
+  std::function<void(const TExternalLinkParams&)> OnExternalLink;
 };
 
 // Operating-system services.

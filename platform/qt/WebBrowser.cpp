@@ -36,6 +36,15 @@ bool EngineLoads(const QUrl& url) {
   return kSchemes.contains(url.scheme().toLower());
 }
 
+bool IsDesktopLink(const QUrl& url) {
+  for (const auto scheme : kDesktopLinkSchemes)
+    if (url.scheme().compare(
+            QString::fromUtf16(scheme.data(), static_cast<qsizetype>(scheme.size())),
+            Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
 QString RandomToken() {
   QString token;
   for (int i = 0; i < 4; ++i)
@@ -71,9 +80,9 @@ void NavigationEndpoint::navigate(const QString& url, const QString& source) {
   emit navigationRequested(url, source);
 }
 
-bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
+bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
   bool accept = true;
-  emit navigationRequested(url, &accept);
+  emit navigationRequested(url, type == NavigationTypeLinkClicked, isMainFrame, &accept);
   return accept;
 }
 
@@ -103,7 +112,9 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
 
   connect(endpoint, &NavigationEndpoint::navigationRequested, this, &WebBrowser::commandRequested);
   connect(page_, &WebPage::navigationRequested, this,
-          [this](const QUrl& url, bool* accept) { *accept = navigationRequested(url); });
+          [this](const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept) {
+            *accept = navigationRequested(url, linkClicked, isMainFrame);
+          });
   connect(page_, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
   connect(page_, &QWebEnginePage::renderProcessTerminated, this,
           [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
@@ -121,7 +132,7 @@ void WebBrowser::ExecuteJavascript(const std::u16string& script) {
   page_->runJavaScript(FromU16(script));
 }
 
-bool WebBrowser::navigationRequested(const QUrl& url) {
+bool WebBrowser::navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame) {
   if (showingErrorPage_ && url.scheme() == QLatin1String("data")) {
     showingErrorPage_ = false;
     return true;
@@ -131,6 +142,10 @@ bool WebBrowser::navigationRequested(const QUrl& url) {
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url.toString(QUrl::FullyEncoded));
   if (OnBeforeNavigate) OnBeforeNavigate(params);
+  if (!params.Cancel && linkClicked && OnExternalLink && IsDesktopLink(url)) {
+    // Never loaded here either way: the handler decides whether the desktop gets it.
+    OnExternalLink({params.URL, ToU16(page_->url().toString(QUrl::FullyEncoded)), isMainFrame});
+  }
   return !params.Cancel && EngineLoads(url);
 }
 

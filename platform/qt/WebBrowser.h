@@ -34,7 +34,9 @@ class WebPage : public QWebEnginePage {
   using QWebEnginePage::QWebEnginePage;
 
  signals:
-  void navigationRequested(const QUrl& url, bool* accept);
+  // `linkClicked` is true for a link followed (the engine counts a page script's navigation
+  // as one too).
+  void navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -56,7 +58,7 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   void ExecuteJavascript(const std::u16string& script) override;
 
  private:
-  bool navigationRequested(const QUrl& url);
+  bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
   void commandRequested(const QString& url, const QString& source);
   void loadingChanged(const QWebEngineLoadingInfo& info);
   void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);

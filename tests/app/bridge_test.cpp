@@ -271,6 +271,53 @@ TEST_F(BridgeTest, CommandFromASubfolderPageIsHonoured) {
   EXPECT_EQ(system.opened.size(), 1u);
 }
 
+// A mail or phone link the browser control reports.
+struct ExternalLinkCase {
+  const char* name;
+  std::u16string_view url;
+  std::u16string_view top;  // the top-level document shown ($F = file://folder)
+  bool topFrame;            // the link replaces the top-level document
+  bool opened;              // handed to the desktop
+};
+
+const ExternalLinkCase kExternalLinks[] = {
+    {"MailtoFromADocumentationPage", u"mailto:support@example.com?subject=Guide", u"$F/index.htm",
+     true, true},
+    {"TelFromASubfolderPage", u"tel:+49-30-1234", u"$F/de/seite.htm", true, true},
+    {"SchemeInCapitals", u"MAILTO:support@example.com", u"$F/index.htm", true, true},
+    {"WebPageOnTop", u"mailto:x@example.com", u"http://127.0.0.1:8000/evil.htm", true, false},
+    {"FileOutsideTheFolderOnTop", u"mailto:x@example.com", u"file:///tmp/elsewhere/a.htm", true,
+     false},
+    {"NoPageShown", u"mailto:x@example.com", u"", true, false},
+    // A frame may hold a web page, whose script the engine reports like a click.
+    {"LinkInsideAFrame", u"mailto:x@example.com", u"$F/index.htm", false, false},
+    {"OtherScheme", u"ssh://example.com/", u"$F/index.htm", true, false},
+    {"SchemeOnlyStartsAlike", u"mailtox:x@example.com", u"$F/index.htm", true, false},
+};
+
+class ExternalLinkTest : public BridgeTest,
+                         public ::testing::WithParamInterface<ExternalLinkCase> {};
+
+TEST_P(ExternalLinkTest, OnlyTheDocumentationsTopPageReachesTheDesktop) {
+  const ExternalLinkCase& c = GetParam();
+  fs::create_directories(docs.path() / "de");
+  TExternalLinkParams params;
+  params.URL = std::u16string(c.url);
+  params.TopURL = Expand(c.top, DocsUrl());
+  params.TopFrame = c.topFrame;
+  browser.OnExternalLink(params);
+  const std::u16string url(c.url);
+  EXPECT_EQ(system.opened,
+            c.opened ? std::vector<std::u16string>{url} : std::vector<std::u16string>{});
+  EXPECT_EQ(
+      form.AppLog().Lines(),
+      std::vector<std::u16string>{
+          (c.opened ? u"Opened with the desktop: " : u"Refused to hand to the desktop: ") + url});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, ExternalLinkTest, ::testing::ValuesIn(kExternalLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BridgeTest, StartPageIsAFileUrlOfTheExecutableFolder) {
   form.FormShow();
   ASSERT_EQ(browser.navigated.size(), 1u);
