@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include "platform/qt/ReaderFeatures.h"
+
 namespace dochost {
 
 namespace {
@@ -36,6 +38,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(browser_->view());
+  reader_ = new ReaderFeatures(this, browser_->view());
 
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
   form_->FormCreate();

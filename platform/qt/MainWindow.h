@@ -11,6 +11,8 @@ class QWebEngineProfile;
 
 namespace dochost {
 
+class ReaderFeatures;
+
 // The host's single window: a fixed 1022 x 625 client area at (10, 10) that the browser
 // control fills, no menu bar, and an empty title until a page sets one.
 class MainWindow : public QWidget, public TFormWindow {
@@ -27,6 +29,7 @@ class MainWindow : public QWidget, public TFormWindow {
 
   TForm1& form() { return *form_; }
   WebBrowser& browser() { return *browser_; }
+  ReaderFeatures& reader() { return *reader_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -37,6 +40,7 @@ class MainWindow : public QWidget, public TFormWindow {
   void fixSize();
 
   WebBrowser* browser_;
+  ReaderFeatures* reader_;
   std::unique_ptr<TForm1> form_;
   bool shown_ = false;
 };

@@ -1,0 +1,162 @@
+#include "platform/qt/FindBar.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineView>
+
+namespace dochost {
+
+namespace {
+
+// Space between the bar and the view's top right corner.
+constexpr int kMargin = 8;
+
+QToolButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(parent->style()->standardIcon(icon));
+  button->setToolTip(tip);
+  button->setAutoRaise(true);
+  // The keyboard stays in the field while the reader clicks through the matches.
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace
+
+FindBar::FindBar(QWebEngineView* view, QWidget* parent)
+    : QFrame(parent), view_(view), field_(new QLineEdit(this)), count_(new QLabel(this)) {
+  setObjectName(QStringLiteral("findBar"));
+  setFrameShape(QFrame::StyledPanel);
+  setAutoFillBackground(true);
+
+  field_->setPlaceholderText(QStringLiteral("Find in page"));
+  field_->setClearButtonEnabled(true);
+  field_->setMinimumWidth(200);
+  field_->installEventFilter(this);
+  count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance(QStringLiteral("000 of 000")));
+
+  auto* previous = Button(this, QStyle::SP_ArrowUp, QStringLiteral("Previous match (Shift+F3)"));
+  auto* next = Button(this, QStyle::SP_ArrowDown, QStringLiteral("Next match (F3)"));
+  auto* close = Button(this, QStyle::SP_TitleBarCloseButton, QStringLiteral("Close (Esc)"));
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(6, 4, 4, 4);
+  layout->setSpacing(4);
+  layout->addWidget(field_);
+  layout->addWidget(count_);
+  layout->addWidget(previous);
+  layout->addWidget(next);
+  layout->addWidget(close);
+
+  connect(field_, &QLineEdit::textChanged, this, [this] { find({}); });
+  connect(previous, &QToolButton::clicked, this, &FindBar::findPrevious);
+  connect(next, &QToolButton::clicked, this, &FindBar::findNext);
+  connect(close, &QToolButton::clicked, this, &FindBar::dismiss);
+  // A new page has no matches yet; the next Enter searches it.
+  connect(view_->page(), &QWebEnginePage::loadStarted, count_, &QLabel::clear);
+
+  view_->installEventFilter(this);
+  hide();
+}
+
+void FindBar::open() {
+  const bool wasOpen = isVisible();
+  show();
+  raise();
+  place();
+  field_->setFocus(Qt::ShortcutFocusReason);
+  field_->selectAll();
+  // Searching the same text again would step to the next match; only a reopened bar
+  // searches afresh.
+  if (!wasOpen && !field_->text().isEmpty()) find({});
+}
+
+void FindBar::dismiss() {
+  hide();
+  count_->clear();
+  view_->page()->findText(QString());
+  view_->setFocus(Qt::OtherFocusReason);
+}
+
+void FindBar::findNext() {
+  if (isVisible()) {
+    find({});
+  } else {
+    open();
+  }
+}
+
+void FindBar::findPrevious() {
+  if (isVisible()) {
+    find(QWebEnginePage::FindBackward);
+  } else {
+    open();
+  }
+}
+
+QString FindBar::matchText() const {
+  return count_->text();
+}
+
+void FindBar::find(QWebEnginePage::FindFlags flags) {
+  const QString text = field_->text();
+  if (text.isEmpty()) {
+    count_->clear();
+    view_->page()->findText(QString());
+    return;
+  }
+  // Results arrive later; one for text the reader has since changed is dropped.
+  QPointer<FindBar> self(this);
+  view_->page()->findText(text, flags, [self, text](const QWebEngineFindTextResult& result) {
+    if (self && self->field_->text() == text) self->showResult(result);
+  });
+}
+
+void FindBar::showResult(const QWebEngineFindTextResult& result) {
+  if (result.numberOfMatches() == 0) {
+    count_->setText(QStringLiteral("No matches"));
+  } else {
+    count_->setText(
+        QStringLiteral("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+  }
+}
+
+void FindBar::place() {
+  adjustSize();
+  const QRect area = view_->geometry();
+  move(area.right() + 1 - width() - kMargin, area.top() + kMargin);
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_) {
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible()) place();
+    return false;
+  }
+  if (watched == field_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (key->modifiers() & Qt::ShiftModifier) {
+          findPrevious();
+        } else {
+          findNext();
+        }
+        return true;
+      case Qt::Key_Escape:
+        dismiss();
+        return true;
+      default:
+        break;
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace dochost

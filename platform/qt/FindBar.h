@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFrame>
+#include <QWebEnginePage>
+
+class QLabel;
+class QLineEdit;
+class QWebEngineFindTextResult;
+class QWebEngineView;
+
+namespace dochost {
+
+// Find in page: a small bar laid over the top right corner of the browser view, outside any
+// layout, so that opening it never changes the size of the page. Typing searches as the reader
+// types; Enter and Shift+Enter step through the matches, Esc closes the bar and gives the
+// keyboard back to the page.
+class FindBar : public QFrame {
+  Q_OBJECT
+ public:
+  // `parent` is the view's parent: the bar floats over the view, not inside it.
+  FindBar(QWebEngineView* view, QWidget* parent);
+
+  // Shows the bar with the keyboard in its field, the previous text selected and searched
+  // again.
+  void open();
+  // Hides the bar, removes the highlighting and returns the keyboard to the page.
+  void dismiss();
+  void findNext();
+  void findPrevious();
+
+  QLineEdit* field() const { return field_; }
+  // "3 of 12", "No matches", or empty while nothing is searched.
+  QString matchText() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void find(QWebEnginePage::FindFlags flags);
+  void showResult(const QWebEngineFindTextResult& result);
+  void place();
+
+  QWebEngineView* view_;
+  QLineEdit* field_;
+  QLabel* count_;
+};
+
+}  // namespace dochost

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+class QMouseEvent;
+class QPoint;
+class QPrinter;
+class QWebEngineView;
+class QWheelEvent;
+
+namespace dochost {
+
+class FindBar;
+
+// What readers expect of a documentation window, added around the browser view without
+// touching the window itself: history with Alt+Left / Alt+Right and the mouse's back and
+// forward buttons, find in page (Ctrl+F, F3), zoom (Ctrl+plus, Ctrl+minus, Ctrl+0,
+// Ctrl+wheel) kept for the whole run, printing (Ctrl+P), reloading (F5), and a context menu
+// with only what a reader needs.
+class ReaderFeatures : public QObject {
+  Q_OBJECT
+ public:
+  // The zoom factors zooming in and out steps through.
+  static constexpr std::array<double, 17> kZoomSteps = {
+      0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
+
+  // The keyboard shortcuts belong to `window`, so that they work wherever its keyboard focus
+  // is; the find bar floats over `view` inside it.
+  ReaderFeatures(QWidget* window, QWebEngineView* view);
+  ~ReaderFeatures() override;
+
+  // Lets the reader choose a printer, or a PDF file, and set it up; false when they
+  // cancelled. The system's print dialog unless replaced; it is modal, so tests replace it.
+  std::function<bool(QPrinter& printer)> choosePrinter;
+
+  void goBack();
+  void goForward();
+  void zoomIn();
+  void zoomOut();
+  void resetZoom();
+  double zoomFactor() const { return zoom_; }
+  void print();
+  void reload();
+
+  FindBar& findBar() { return *findBar_; }
+  // The context menu on screen, or null.
+  QMenu* contextMenu() const { return contextMenu_; }
+
+ signals:
+  // A print job, to a printer or a PDF file, ended.
+  void printFinished(bool success);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void addShortcuts(std::initializer_list<QKeySequence> keys, std::function<void()> action);
+  void watchInput(QObject* object);
+  bool mouseButton(const QMouseEvent& event);
+  bool wheel(const QWheelEvent& event);
+  void setZoom(double factor);
+  void keepZoom();
+  void showContextMenu(const QPoint& position);
+  void printDone(bool success);
+
+  QWidget* window_;
+  QWebEngineView* view_;
+  FindBar* findBar_;
+  double zoom_ = 1.0;
+  // Ctrl+wheel rotation, in eighths of a degree, not yet turned into a zoom step.
+  int wheelRotation_ = 0;
+  std::unique_ptr<QPrinter> printer_;
+  bool printing_ = false;
+  QPointer<QMenu> contextMenu_;
+};
+
+}  // namespace dochost
