@@ -64,6 +64,8 @@ DWORD WriteAll(HANDLE file, const std::string& bytes) {
     const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - written, kMostBytesAtOnce));
     DWORD done = 0;
     if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr)) return GetLastError();
+    // A write that takes nothing would never end.
+    if (done == 0) return ERROR_WRITE_FAULT;
     written += done;
   }
   return FlushFileBuffers(file) ? 0 : GetLastError();
