@@ -1,7 +1,11 @@
 #include "platform/qt/QtApplication.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineProfile>
 #include <cstdio>
 
@@ -15,6 +19,19 @@ namespace {
 
 QString FromU16(const std::u16string& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Whether a GPU driver is there to draw with: on Linux a DRM render node, or NVIDIA's own
+// device. Without one, OpenGL is Mesa's emulation on the CPU (llvmpipe).
+bool HasGpu() {
+#ifdef Q_OS_LINUX
+  return !QDir(QStringLiteral("/dev/dri"))
+              .entryList({QStringLiteral("renderD*")}, QDir::System)
+              .isEmpty() ||
+         QFileInfo::exists(QStringLiteral("/dev/nvidiactl"));
+#else
+  return true;
+#endif
 }
 
 }  // namespace
@@ -56,6 +73,10 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   int argc = static_cast<int>(arguments.size());
 
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Without a GPU the view's scene is drawn in software outright: emulated OpenGL would make
+  // the start page appear later and hold about 40 MB more (bench/RESULTS.md).
+  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && !HasGpu())
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QApplication app(argc, argv.data());
 
   if (const std::u16string problem = BrowserEngineStartProblem(); !problem.empty()) {
