@@ -10,16 +10,26 @@
 // argument, no shell), so both programs signal along the same path.
 //
 // For the benchmark's breakdown of what dochost adds, BARE_ADD may name parts of the host to
-// add, separated by commas: "channel" (a QWebChannel in the application script world), "hook"
-// (dochost's navigation hook script, injected into every frame at document creation),
+// add, separated by commas: "channel" (a QWebChannel in the application script world, whose
+// object answers getlanguage:// with setLanguage("ENWW") and sets the window title for
+// changetitle://), "hook" (dochost's navigation hook script, injected into every frame at
+// document creation, which hands command navigations to that object),
 // "window" (the view inside a fixed-size QWidget with a layout, as dochost's window holds
-// it). BARE_ENGINE_FLAGS adds Chromium switches (separated by spaces) after dochost's own.
+// it), "findbar" (a hidden find bar built at start-up like dochost's: a line edit, a label
+// sized with font metrics and three tool buttons with style icons). BARE_ENGINE_FLAGS adds Chromium
+// switches (separated by spaces) after dochost's own.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -35,10 +45,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#ifdef BARE_LINK_PRINTSUPPORT
-#include <QPrinterInfo>
-#endif
 
 #include "platform/qt/NavigationHook.h"
 
@@ -77,25 +83,42 @@ void OpenWithDesktop(const std::string& target) {
   }
 }
 
+// Hands "http://REST" of an openbrowser://REST URL to the desktop, as dochost's bridge does.
+bool OpenBrowserCommand(const QString& url) {
+  const QString prefix = QStringLiteral("openbrowser://");
+  if (!url.startsWith(prefix)) return false;
+  OpenWithDesktop("http://" + url.mid(prefix.size()).toStdString());
+  return true;
+}
+
 class Page : public QWebEnginePage {
  public:
   using QWebEnginePage::QWebEnginePage;
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-    if (url.scheme() != QLatin1String("openbrowser")) return true;
-    const QString text = url.toString(QUrl::FullyEncoded);
-    OpenWithDesktop("http://" +
-                    text.mid(static_cast<qsizetype>(sizeof "openbrowser://") - 1).toStdString());
-    return false;
+    return !OpenBrowserCommand(url.toString(QUrl::FullyEncoded));
   }
 };
 
+// Receives what the navigation hook stops in the page (with "hook" added) and answers the
+// commands as simply as it can: the least any host on this engine has to do.
 class Endpoint : public QObject {
   Q_OBJECT
  public:
-  using QObject::QObject;
-  Q_INVOKABLE void navigate(const QString&, const QString&) {}
+  Endpoint(QWebEnginePage* page, QWidget* window) : QObject(page), page_(page), window_(window) {}
+  Q_INVOKABLE void navigate(const QString& url, const QString&) {
+    if (OpenBrowserCommand(url)) return;
+    const QString title = QStringLiteral("changetitle://");
+    if (url.startsWith(QStringLiteral("getlanguage://")))
+      page_->runJavaScript(QStringLiteral("setLanguage(\"ENWW\")"));
+    else if (url.startsWith(title))
+      window_->setWindowTitle(QUrl::fromPercentEncoding(url.mid(title.size()).toUtf8()));
+  }
+
+ private:
+  QWebEnginePage* page_;
+  QWidget* window_;
 };
 
 bool Adds(const QStringList& parts, const char* part) {
@@ -109,10 +132,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bare_webengine PAGE\n");
     return 2;
   }
-#ifdef BARE_LINK_PRINTSUPPORT
-  // Never true; keeps the print support library (and what it loads) linked in.
-  if (argc > 1000) std::puts(qPrintable(QPrinterInfo::defaultPrinterName()));
-#endif
   const QString page = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
   const QStringList parts = qEnvironmentVariable("BARE_ADD").split(',', Qt::SkipEmptyParts);
 
@@ -138,7 +157,8 @@ int main(int argc, char** argv) {
   webPage.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 
   if (Adds(parts, "channel")) {
-    channel.registerObject(QStringLiteral("dochost"), new Endpoint(&channel));
+    channel.registerObject(QStringLiteral("dochost"),
+                           new Endpoint(&webPage, Adds(parts, "window") ? &window : &view));
     webPage.setWebChannel(&channel, QWebEngineScript::ApplicationWorld);
   }
   if (Adds(parts, "hook")) {
@@ -152,6 +172,24 @@ int main(int argc, char** argv) {
     webPage.scripts().insert(hook);
   }
 
+  if (Adds(parts, "findbar")) {
+    auto* bar = new QFrame(&view);
+    bar->hide();
+    auto* field = new QLineEdit(bar);
+    field->setPlaceholderText(QStringLiteral("Find in page"));
+    field->setClearButtonEnabled(true);
+    auto* count = new QLabel(bar);
+    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("000 of 000")));
+    auto* layout = new QHBoxLayout(bar);
+    layout->addWidget(field);
+    layout->addWidget(count);
+    for (const auto icon :
+         {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown, QStyle::SP_TitleBarCloseButton}) {
+      auto* button = new QToolButton(bar);
+      button->setIcon(bar->style()->standardIcon(icon));
+      layout->addWidget(button);
+    }
+  }
   if (Adds(parts, "window")) {
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,7 @@
 // tree holds once it is, and how fast pages get answers to their commands. Prints markdown.
 //
 //   host_bench startup   [options] VARIANT...   cold start and memory, runs interleaved
-//   host_bench roundtrip [options]              getlanguage:// round trips, page-measured
+//   host_bench roundtrip [options] [VARIANT...] getlanguage:// round trips, page-measured
 //   host_bench burst     [options]              10,000 commands in one loop, checked in the log
 //
 // Options: --dochost FILE --bare FILE --pages DIR --display :N --runs N --settle-ms N
@@ -693,38 +693,52 @@ int Startup(const Options& options, std::ostream& out) {
 // Command round trip and burst (dochost only)
 
 int RoundTrip(const Options& options, std::ostream& out) {
-  const Variant variant{"dochost", "dochost", {}, {}};
-  Program program(variant, options, options.pages / "roundtrip" / "index.htm");
-  std::vector<double> medians, p99s, maxima, firsts;
+  std::vector<Variant> variants;
+  for (const std::string& text : options.variants) variants.push_back(ParseVariant(text, options));
+  if (variants.empty()) variants.push_back({"dochost", "dochost", {}, {}});
+  std::vector<std::unique_ptr<Program>> programs;
+  for (const Variant& variant : variants)
+    programs.push_back(
+        std::make_unique<Program>(variant, options, options.pages / "roundtrip" / "index.htm"));
+  struct Figures {
+    std::vector<double> medians, p99s, maxima, firsts;
+  };
+  std::vector<Figures> figures(variants.size());
   for (int run = 0; run < options.runs; ++run) {
-    program.start({}, 0);
-    const auto result = WaitForSignal(program, "http://result/roundtrip", nullptr);
-    program.stop();
-    if (!result) {
-      std::cerr << "round trip: no result from the page; its output:\n" << Tail(program.output());
-      return 1;
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      Program& program = *programs[i];
+      program.start({}, 0);
+      const auto result = WaitForSignal(program, "http://result/roundtrip", nullptr);
+      program.stop();
+      if (!result) {
+        std::cerr << variants[i].label << ": no round-trip result from the page; its output:\n"
+                  << Tail(program.output());
+        return 1;
+      }
+      auto fields = QueryFields(result->second);
+      if (fields["trips"] != 1000) Fail("round trip: unexpected result " + result->second);
+      if (options.verbose) std::cerr << variants[i].label << ": " << result->second << "\n";
+      figures[i].medians.push_back(fields["median"]);
+      figures[i].p99s.push_back(fields["p99"]);
+      figures[i].maxima.push_back(fields["max"]);
+      figures[i].firsts.push_back(fields["first"]);
+      SleepMs(300);
     }
-    auto fields = QueryFields(result->second);
-    if (fields["trips"] != 1000) Fail("round trip: unexpected result " + result->second);
-    if (options.verbose) std::cerr << result->second << "\n";
-    medians.push_back(fields["median"]);
-    p99s.push_back(fields["p99"]);
-    maxima.push_back(fields["max"]);
-    firsts.push_back(fields["first"]);
-    SleepMs(300);
   }
-  SummaryValues()["roundtrip_median"] = Summary(medians, 3);
-  SummaryValues()["roundtrip_p99"] = Summary(p99s, 3);
-  out << "| figure | ms |\n| --- | --- |\n";
-  out << "| median of 1,000 trips | " << Summary(medians, 3) << " |\n";
-  out << "| 99th percentile | " << Summary(p99s, 3) << " |\n";
-  out << "| slowest trip | " << Summary(maxima, 3) << " |\n";
-  out << "| first trip (not among the 1,000; builds the locale list) | " << Summary(firsts, 3)
-      << " |\n";
+  SummaryValues()["roundtrip_median"] = Summary(figures[0].medians, 3);
+  SummaryValues()["roundtrip_p99"] = Summary(figures[0].p99s, 3);
+  out << "| program | median of 1,000 trips, ms | 99th percentile, ms | slowest trip, ms | first "
+         "trip, ms |\n| --- | --- | --- | --- | --- |\n";
+  for (std::size_t i = 0; i < variants.size(); ++i)
+    out << "| " << variants[i].label << " | " << Summary(figures[i].medians, 3) << " | "
+        << Summary(figures[i].p99s, 3) << " | " << Summary(figures[i].maxima, 3) << " | "
+        << Summary(figures[i].firsts, 3) << " |\n";
   out << "\n"
       << options.runs
-      << " runs of dochost, each 1 + 19 warm-up trips and 1,000 measured ones, measured by the "
-         "page with performance.now(); each figure is the median over the runs (min–max).\n";
+      << " runs of each (interleaved), each with 1 + 19 warm-up trips and 1,000 measured ones, "
+         "timed by the page with performance.now(); each figure is the median over the runs "
+         "(min–max). The first trip is not among the 1,000 (in dochost it builds the locale "
+         "list).\n";
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Main.h"
+#include "app/Paths.h"
 #include "language/LanguageUtility.h"
 #include "platform/os/locale_linux.h"
 #include "tests/support/Fakes.h"
@@ -152,6 +153,16 @@ void Dispatch(benchmark::State& state, const std::u16string& url) {
     }
   }
 }
+
+// The check the bridge makes for the page that sent a command and for the top page: both
+// paths resolved against the file system ('..' and symbolic links).
+void BM_IsInsideFolder(benchmark::State& state) {
+  const DocsFolder docs;
+  const std::u16string page = docs.file("index.htm");
+  const std::u16string folder = docs.file("");
+  for (auto _ : state) benchmark::DoNotOptimize(IsInsideFolder(page, folder));
+}
+BENCHMARK(BM_IsInsideFolder);
 
 void BM_Dispatch_FileUrl(benchmark::State& state) {
   Dispatch(state, u"");

@@ -9,6 +9,9 @@
 #   BENCH_BUILD_DIR    build folder (default build-bench)
 #   BENCH_VARIANTS     extra start-up variants for host_bench, separated by newlines
 #                      (e.g. "bare+lite|bare|BARE_ENGINE_FLAGS=--js-flags=--lite-mode")
+#   BENCH_FINDINGS=1   also the breakdown behind the findings in RESULTS.md: the bare program
+#                      with parts of the host added, engine switches, a display without GPU
+#                      (about 6 more minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,13 +60,35 @@ echo "== Start-up and memory ($runs runs of each, interleaved)"
 "$build/bench/host_bench" startup "${bench[@]}" --runs "$runs" --out "$work/startup.md" \
   --verbose "${variants[@]}"
 echo "== Command round trip ($cmd_runs runs)"
-"$build/bench/host_bench" roundtrip "${bench[@]}" --runs "$cmd_runs" --out "$work/roundtrip.md"
+"$build/bench/host_bench" roundtrip "${bench[@]}" --runs "$cmd_runs" --out "$work/roundtrip.md" \
+  "dochost|dochost" "minimal host|bare|BARE_ADD=channel,hook,window"
 echo "== Burst ($cmd_runs runs)"
 burst_status=0
 "$build/bench/host_bench" burst "${bench[@]}" --runs "$cmd_runs" --out "$work/burst.md" ||
   burst_status=$?
 echo "== Resolver and dispatch ($reps repetitions)"
 "$build/bench/resolver_bench" --benchmark_repetitions="$reps" --markdown="$work/resolver.md"
+if [ "${BENCH_FINDINGS:-0}" = 1 ]; then
+  finding_runs=${BENCH_FINDING_RUNS:-5}
+  echo "== Findings: what the host adds ($finding_runs runs)"
+  "$build/bench/host_bench" startup "${bench[@]}" --runs "$finding_runs" --out "$work/adds.md" \
+    "dochost|dochost" "bare|bare" "bare+channel+hook|bare|BARE_ADD=channel,hook" \
+    "bare+channel+hook+window|bare|BARE_ADD=channel,hook,window" \
+    "bare+findbar|bare|BARE_ADD=findbar"
+  echo "== Findings: engine switches ($finding_runs runs)"
+  "$build/bench/host_bench" startup "${bench[@]}" --runs "$finding_runs" --out "$work/flags.md" \
+    "bare|bare" "bare --js-flags=--lite-mode|bare|BARE_ENGINE_FLAGS=--js-flags=--lite-mode" \
+    "bare --enable-low-end-device-mode|bare|BARE_ENGINE_FLAGS=--enable-low-end-device-mode" \
+    "bare --num-raster-threads=1|bare|BARE_ENGINE_FLAGS=--num-raster-threads=1"
+  echo "== Findings: a display without GPU ($finding_runs runs)"
+  xvfb_env="QT_QPA_PLATFORM=xcb|DISPLAY=@display"
+  "$build/bench/host_bench" startup "${bench[@]}" --runs "$finding_runs" --out "$work/nogpu.md" \
+    "dochost on Xvfb|dochost|$xvfb_env" \
+    "dochost on Xvfb, OpenGL scene graph|dochost|$xvfb_env|QT_QUICK_BACKEND=rhi" \
+    "bare on Xvfb|bare|$xvfb_env" \
+    "bare on Xvfb --disable-gpu|bare|$xvfb_env|BARE_ENGINE_FLAGS=--disable-gpu" \
+    "bare on Xvfb, software scene graph|bare|$xvfb_env|QT_QUICK_BACKEND=software"
+fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 value() { sed -n "s/^$1=//p" "$work/summary" | tail -1; }
@@ -134,6 +159,10 @@ all_done=$([ "$burst_status" -eq 0 ] && echo yes || echo no)
   echo
   cat "$work/roundtrip.md"
   echo
+  echo "The minimal host is bench/bare_webengine.cpp with dochost's navigation hook and web"
+  echo "channel, whose object answers getlanguage:// at once with setLanguage(\"ENWW\"): what is"
+  echo "left is the engine's own share of a trip."
+  echo
   echo "### Burst: 10,000 changetitle://nN in one loop, then getlanguage://, dochost"
   echo
   echo "bench/pages/burst/index.htm."
@@ -149,6 +178,24 @@ all_done=$([ "$burst_status" -eq 0 ] && echo yes || echo no)
   echo "was built without NDEBUG; that affects only its own bookkeeping."
   echo
   cat "$work/resolver.md"
+  if [ -f "$work/adds.md" ]; then
+    echo
+    echo "### Breakdown behind the findings (BENCH_FINDINGS=1)"
+    echo
+    echo "What the host adds: the bare program with parts of dochost added (BARE_ADD; see"
+    echo "bench/bare_webengine.cpp), offscreen."
+    echo
+    cat "$work/adds.md"
+    echo
+    echo "Engine switches on the bare program, offscreen."
+    echo
+    cat "$work/flags.md"
+    echo
+    echo "A display without GPU (Xvfb, Mesa's llvmpipe): dochost as built, dochost forced back to"
+    echo "Qt's OpenGL scene graph, and the bare program with the options in question."
+    echo
+    cat "$work/nogpu.md"
+  fi
   echo "<!-- bench:end -->"
 } >"$work/section.md"
 
