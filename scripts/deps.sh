@@ -35,8 +35,8 @@ if ((${#missing[@]})); then
     "${missing[@]}" >/dev/null
 fi
 
-for spec in "${locales[@]}"; do
-  set -- $spec
+for entry in "${locales[@]}"; do
+  set -- $entry
   normalized=$(echo "$3" | tr 'A-Z' 'a-z' | sed 's/-//g')
   if ! locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/-//g' | grep -qx "$normalized"; then
     sudo_cmd=()
