@@ -105,6 +105,9 @@ std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t 
 
 bool IsInsideFolder(const std::u16string& path, const std::u16string& folder) {
   namespace fs = std::filesystem;
+  // No file name holds a NUL: the system would read such a path only up to it, so what was
+  // checked here would not be what gets opened.
+  if (path.find(u'\0') != std::u16string::npos) return false;
   std::error_code error;
   fs::path resolvedPath;
   fs::path resolvedFolder;

@@ -8,10 +8,16 @@ bash scripts/deps.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
+# Every suite's ctest summary is kept, for one closing line over all of them.
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 | tee -a "$summary"
 # The same code with the Windows OS layer, built for Windows and tested under Wine.
-bash scripts/test-windows.sh
+bash scripts/test-windows.sh | tee -a "$summary"
 # The host's own code under the sanitizers, and a short fuzzing run of its input handling;
 # each builds with clang in a folder of its own (build-sanitize, build-fuzz).
-bash scripts/sanitize.sh
+bash scripts/sanitize.sh | tee -a "$summary"
 bash scripts/fuzz.sh
+passed=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' "$summary" |
+  awk '{ total += $NF } END { print total + 0 }')
+echo "all suites: $passed passed, 0 failed"

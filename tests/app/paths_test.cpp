@@ -80,6 +80,8 @@ TEST(Paths, InsideFolderResolvesDots) {
       // Text with no file name form (a lone surrogate) is refused, not thrown.
       {f + u"sub/x\xD800", false},
       {f + u"\xDC00/../x", false},
+      // A NUL would cut the path short where the system reads it.
+      {f + std::u16string(u"a\0b", 3), false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsInsideFolder(c.path, f), c.inside) << ToUtf8(c.path);
   fs::remove(docs.path().string() + "-sibling");
