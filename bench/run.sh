@@ -11,7 +11,7 @@
 #                      (e.g. "bare+lite|bare|BARE_ENGINE_FLAGS=--js-flags=--lite-mode")
 #   BENCH_FINDINGS=1   also the breakdown behind the findings in RESULTS.md: the bare program
 #                      with parts of the host added, engine switches, a display without GPU
-#                      (about 6 more minutes)
+#                      (the whole run then took 7 minutes on the 2-core development machine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
