@@ -97,9 +97,14 @@ void TForm1::ShellOpen(const std::u16string& target) {
   system_.ShellOpen(target);
 }
 
+const TResolvedFolder& TForm1::DocumentationFolder() const {
+  if (!documentationFolder_) documentationFolder_.emplace(ExecutableFolder());
+  return *documentationFolder_;
+}
+
 bool TForm1::IsDocumentationPage(const std::u16string& url) const {
   const auto path = PathFromFileUrl(url, system_.PathDelim());
-  return path && IsInsideFolder(*path, ExecutableFolder());
+  return path && DocumentationFolder().Contains(*path);
 }
 
 void TForm1::TMSFMXWebBrowser1ExternalLink(const TExternalLinkParams& Params) {
@@ -124,7 +129,8 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
 
   // Only the documentation's own pages may drive the host: a web page, or a command that
   // no local page sent (a redirect), gets nothing.
-  if (!IsDocumentationPage(Params.SourceURL) || !IsDocumentationPage(Params.TopURL)) {
+  if (!IsDocumentationPage(Params.SourceURL) ||
+      (Params.TopURL != Params.SourceURL && !IsDocumentationPage(Params.TopURL))) {
     appLog_->Add(u"Refused command from " +
                  (Params.SourceURL.empty() ? std::u16string(u"no page") : Params.SourceURL) +
                  u": not a page of the documentation folder");
@@ -136,7 +142,7 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
 
   if (Contains(url, kOpenFolder)) {
     const std::u16string target = folder + ArgumentOf(url, kOpenFolder);
-    if (IsInsideFolder(target, folder)) {
+    if (DocumentationFolder().Contains(target)) {
       ShellOpen(target);
     } else {
       appLog_->Add(u"Refused to open a path outside the documentation folder: " + target);

@@ -5,6 +5,7 @@
 
 #include "app/AppLog.h"
 #include "app/Menu.h"
+#include "app/Paths.h"
 #include "app/Platform.h"
 #include "language/LocaleServices.h"
 
@@ -39,6 +40,8 @@ class TForm1 {
 
  private:
   bool IsDocumentationPage(const std::u16string& url) const;
+  // The executable's folder with links resolved, once: every command checks paths against it.
+  const TResolvedFolder& DocumentationFolder() const;
 
   TApplication& application_;
   TFormWindow& window_;
@@ -52,6 +55,7 @@ class TForm1 {
   TMainMenu* mainMenuRef_ = &MainMenu1;
 
   std::unique_ptr<TAppLog> appLog_;
+  mutable std::optional<TResolvedFolder> documentationFolder_;
 };
 
 }  // namespace dochost

@@ -103,27 +103,41 @@ std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t 
   return path;
 }
 
-bool IsInsideFolder(const std::u16string& path, const std::u16string& folder) {
+namespace {
+
+// The path with ".", ".." and symbolic links resolved, or nothing when it has none.
+std::optional<std::filesystem::path> Resolve(const std::u16string& path) {
   namespace fs = std::filesystem;
   // No file name holds a NUL: the system would read such a path only up to it, so what was
   // checked here would not be what gets opened.
-  if (path.find(u'\0') != std::u16string::npos) return false;
+  if (path.find(u'\0') != std::u16string::npos) return std::nullopt;
   std::error_code error;
-  fs::path resolvedPath;
-  fs::path resolvedFolder;
   try {
     // Text that has no file name form (a lone surrogate) throws on the way to a path.
-    resolvedPath = fs::weakly_canonical(fs::path(path), error);
-    if (error) return false;
-    resolvedFolder = fs::weakly_canonical(fs::path(folder), error);
-    if (error) return false;
+    fs::path resolved = fs::weakly_canonical(fs::path(path), error);
+    if (error) return std::nullopt;
+    return resolved;
   } catch (const fs::filesystem_error&) {
-    return false;
+    return std::nullopt;
   }
-  const fs::path relative = resolvedPath.lexically_relative(resolvedFolder);
+}
+
+}  // namespace
+
+TResolvedFolder::TResolvedFolder(const std::u16string& folder) : folder_(Resolve(folder)) {}
+
+bool TResolvedFolder::Contains(const std::u16string& path) const {
+  namespace fs = std::filesystem;
+  if (!folder_) return false;
+  const auto resolvedPath = Resolve(path);
+  if (!resolvedPath) return false;
+  const fs::path relative = resolvedPath->lexically_relative(*folder_);
   if (relative.empty() || relative.is_absolute()) return false;
-  const auto first = *relative.begin();
-  return first != fs::path("..");
+  return *relative.begin() != fs::path("..");
+}
+
+bool IsInsideFolder(const std::u16string& path, const std::u16string& folder) {
+  return TResolvedFolder(folder).Contains(path);
 }
 
 }  // namespace dochost

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +26,15 @@ std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t 
 // Whether `path` lies inside `folder` (or is the folder itself) once ".", ".." and symbolic
 // links are resolved in both. A path that cannot be resolved is not inside.
 bool IsInsideFolder(const std::u16string& path, const std::u16string& folder);
+
+// The same test against one folder many times: the folder is resolved once.
+class TResolvedFolder {
+ public:
+  explicit TResolvedFolder(const std::u16string& folder);
+  bool Contains(const std::u16string& path) const;
+
+ private:
+  std::optional<std::filesystem::path> folder_;
+};
 
 }  // namespace dochost

@@ -32,7 +32,7 @@ constexpr int kMaxPrintResolution = 300;
 }  // namespace
 
 ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view)
-    : QObject(window), window_(window), view_(view), findBar_(new FindBar(view, window)) {
+    : QObject(window), window_(window), view_(view) {
   choosePrinter = [this](QPrinter& printer) {
     QPrintDialog dialog(&printer, window_);
     return dialog.exec() == QDialog::Accepted;
@@ -40,9 +40,9 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view)
 
   addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { goBack(); });
   addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { goForward(); });
-  addShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { findBar_->open(); });
-  addShortcuts({QKeySequence(Qt::Key_F3)}, [this] { findBar_->findNext(); });
-  addShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] { findBar_->findPrevious(); });
+  addShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { findBar().open(); });
+  addShortcuts({QKeySequence(Qt::Key_F3)}, [this] { findBar().findNext(); });
+  addShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] { findBar().findPrevious(); });
   // Ctrl+= is Ctrl+plus without Shift on keyboards where plus is a shifted key.
   addShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
                [this] { zoomIn(); });
@@ -229,6 +229,12 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
 
   contextMenu_ = menu;
   menu->popup(view_->mapToGlobal(position));
+}
+
+FindBar& ReaderFeatures::findBar() {
+  // Made on first use: most readers never search, and the bar's widgets cost memory.
+  if (!findBar_) findBar_ = new FindBar(view_, window_);
+  return *findBar_;
 }
 
 }  // namespace dochost

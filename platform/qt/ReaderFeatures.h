@@ -49,7 +49,7 @@ class ReaderFeatures : public QObject {
   void print();
   void reload();
 
-  FindBar& findBar() { return *findBar_; }
+  FindBar& findBar();
   // The context menu on screen, or null.
   QMenu* contextMenu() const { return contextMenu_; }
 
@@ -72,7 +72,7 @@ class ReaderFeatures : public QObject {
 
   QWidget* window_;
   QWebEngineView* view_;
-  FindBar* findBar_;
+  FindBar* findBar_ = nullptr;
   double zoom_ = 1.0;
   // Ctrl+wheel rotation, in eighths of a degree, not yet turned into a zoom step.
   int wheelRotation_ = 0;
