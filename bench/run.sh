@@ -20,21 +20,9 @@ cmd_runs=${BENCH_CMD_RUNS:-5}
 reps=${BENCH_REPS:-5}
 build=${BENCH_BUILD_DIR:-build-bench}
 
-bash scripts/deps.sh
 # Chromium, to compare with; the X11 headers, for closing the host's window like a window
 # manager.
-missing=()
-for p in chromium libx11-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+bash scripts/deps.sh --bench
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOCHOST_BENCH=ON \
   -DDOCHOST_TESTS=OFF >/dev/null

@@ -3,6 +3,7 @@
 # and generates the locales the tests use. Safe to run again.
 #   deps.sh            the Linux build, its tests and the run command
 #   deps.sh --windows  also the Windows cross build and Wine, which runs its tests
+#   deps.sh --bench    also Chromium, to compare with, and the X11 headers the benchmark uses
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,9 @@ packages=(
 )
 # Locales the log-file and language tests run under: "source charmap name".
 locales=("en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8" "de_DE UTF-8 de_DE.UTF-8")
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(chromium libx11-dev)
+fi
 if [ "${1:-}" = "--windows" ]; then
   # The -posix compilers (GoogleTest needs their thread model); GoogleTest's sources, built
   # for Windows; Wine for 64-bit programs.
