@@ -84,13 +84,6 @@ TEST(Window, UnreadableStartPageSaysSo) {
       host.waitForScript("document.body && document.body.innerText.includes('cannot be read')"));
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 TEST(Window, ClosingUnderLogWritesTheFileAndConfirms) {
   Host host("basic", {u"-log"});
   ASSERT_TRUE(host.show());

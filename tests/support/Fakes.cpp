@@ -1,9 +1,18 @@
 #include "tests/support/Fakes.h"
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace dochost::testing {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 TempFolder::TempFolder() {
   const std::filesystem::path base = std::filesystem::temp_directory_path();

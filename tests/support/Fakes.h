@@ -78,6 +78,9 @@ inline std::u16string NativeFolderDelimiters() {
   return kNativeDelim == u'\\' ? u"\\:" : u"/";
 }
 
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 // A fresh folder under the system's temporary folder, removed again at the end of the test.
 class TempFolder {
  public:
