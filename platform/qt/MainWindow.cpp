@@ -1,5 +1,7 @@
 #include "platform/qt/MainWindow.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -10,10 +12,6 @@
 namespace dochost {
 
 namespace {
-
-QString FromU16(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void AddMenuItems(QMenu* menu, const std::vector<std::unique_ptr<TMenuItem>>& items) {
   for (const auto& item : items) {

@@ -1,5 +1,7 @@
 #include "platform/qt/QtApplication.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,10 +18,6 @@
 namespace dochost {
 
 namespace {
-
-QString FromU16(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Whether a GPU driver is there to draw with: on Linux a DRM render node, or NVIDIA's own
 // device. Without one, OpenGL is Mesa's emulation on the CPU (llvmpipe).

@@ -1,5 +1,7 @@
 #include "platform/qt/WebBrowser.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -19,15 +21,6 @@ namespace {
 
 const QString kEndpointName = QStringLiteral("dochost");
 const QString kEndpointMethod = QStringLiteral("navigate");
-
-std::u16string ToU16(const QString& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                        static_cast<std::size_t>(text.size()));
-}
-
-QString FromU16(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Schemes the engine loads itself. Anything else would be handed to the desktop, which the
 // host never does on a page's behalf.

@@ -1,0 +1,20 @@
+#pragma once
+
+// Text crosses between the host's UTF-16 strings and Qt's here; both are UTF-16, so nothing
+// is converted.
+
+#include <QString>
+#include <string>
+
+namespace dochost {
+
+inline QString FromU16(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::u16string ToU16(const QString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                        static_cast<std::size_t>(text.size()));
+}
+
+}  // namespace dochost
