@@ -8,6 +8,7 @@
 #   FUZZ_TARGETS   which targets (default: bridge url_decode log_encode)
 #   FUZZ_MAX_LEN   longest input tried (default 1024)
 #   FUZZ_TIMEOUT   seconds one input may take (default 10)
+#   FUZZ_JOBS      how many targets fuzz at the same time (default 1)
 #   FUZZ_STATS     a file that gets one line per target:
 #                  target seconds max_len executions exec_per_sec corpus_units peak_rss_mb result
 set -euo pipefail
@@ -18,6 +19,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
 max_len=${FUZZ_MAX_LEN:-1024}
 timeout=${FUZZ_TIMEOUT:-10}
+jobs=${FUZZ_JOBS:-1}
 read -r -a targets <<<"${FUZZ_TARGETS:-bridge url_decode log_encode}"
 
 flags="-O1 -gline-tables-only -fno-omit-frame-pointer"
@@ -34,43 +36,70 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 fuzz_stat() { sed -n "s/^stat::$1: *//p" "$2"; }
 
-failed=()
-for name in "${targets[@]}"; do
-  fuzzer="$build/tests/fuzz/fuzz_$name"
-  seeds="tests/fuzz/corpus/$name"
-  corpus="$build/fuzz-corpus/$name"
-  artifacts="$build/fuzz-artifacts/$name/"
-  log="$build/fuzz-$name.log"
+# Replays the seeds, then fuzzes; one target, output in its own log. The summary line and the
+# stats line go to <build>/fuzz-<target>.summary so that targets run side by side do not mix
+# their output.
+fuzz_target() {
+  local name=$1
+  local fuzzer="$build/tests/fuzz/fuzz_$name"
+  local seeds="tests/fuzz/corpus/$name"
+  local corpus="$build/fuzz-corpus/$name"
+  local artifacts="$build/fuzz-artifacts/$name/"
+  local log="$build/fuzz-$name.log"
+  local summary="$build/fuzz-$name.summary"
   mkdir -p "$corpus" "$artifacts"
-  dict=()
+  local dict=()
   [ -f "tests/fuzz/$name.dict" ] && dict=("-dict=tests/fuzz/$name.dict")
 
-  echo "== $name: replaying $(find "$seeds" -type f | wc -l) seeds"
+  echo "== $name: replaying $(find "$seeds" -type f | wc -l) seeds" >"$summary"
   if ! "$fuzzer" -runs=0 -timeout="$timeout" "${dict[@]}" -artifact_prefix="$artifacts" "$seeds" \
     >"$log" 2>&1; then
-    tail -n 60 "$log"
-    failed+=("$name")
-    continue
+    echo "   replaying the seeds failed" >>"$summary"
+    return 1
   fi
 
-  echo "== $name: fuzzing for ${seconds}s (inputs up to $max_len bytes)"
+  echo "== $name: fuzzed for ${seconds}s (inputs up to $max_len bytes)" >>"$summary"
   # New inputs go to the build folder's corpus, which later runs start from; the seeds stay.
-  result=ok
+  local result=ok
   "$fuzzer" -max_total_time="$seconds" -timeout="$timeout" -max_len="$max_len" "${dict[@]}" \
     -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "$seeds" >"$log" 2>&1 ||
     result=failed
+  local units
   units=$(find "$corpus" -type f | wc -l)
   echo "   $(fuzz_stat number_of_executed_units "$log") executions," \
-    "$(fuzz_stat average_exec_per_sec "$log")/s, corpus $units, peak RSS $(fuzz_stat peak_rss_mb "$log") MB"
-  if [ -n "${FUZZ_STATS:-}" ]; then
-    echo "$name $seconds $max_len $(fuzz_stat number_of_executed_units "$log") \
-$(fuzz_stat average_exec_per_sec "$log") $units $(fuzz_stat peak_rss_mb "$log") $result" >>"$FUZZ_STATS"
+    "$(fuzz_stat average_exec_per_sec "$log")/s, corpus $units," \
+    "peak RSS $(fuzz_stat peak_rss_mb "$log") MB" >>"$summary"
+  echo "$name $seconds $max_len $(fuzz_stat number_of_executed_units "$log") \
+$(fuzz_stat average_exec_per_sec "$log") $units $(fuzz_stat peak_rss_mb "$log") $result" \
+    >"$summary.stats"
+  [ "$result" = ok ]
+}
+
+# Up to FUZZ_JOBS targets at a time. A finished target prints its summary, and its log's tail
+# when it failed.
+declare -A running=()
+failed=()
+finish_one() {
+  local pid status=0
+  wait -n -p pid "${!running[@]}" || status=$?
+  local name=${running[$pid]}
+  unset "running[$pid]"
+  cat "$build/fuzz-$name.summary"
+  if [ -n "${FUZZ_STATS:-}" ] && [ -f "$build/fuzz-$name.summary.stats" ]; then
+    cat "$build/fuzz-$name.summary.stats" >>"$FUZZ_STATS"
   fi
-  if [ "$result" != ok ]; then
-    tail -n 60 "$log"
+  if ((status != 0)); then
+    tail -n 60 "$build/fuzz-$name.log"
     failed+=("$name")
   fi
+}
+for name in "${targets[@]}"; do
+  ((${#running[@]} < jobs)) || finish_one
+  rm -f "$build/fuzz-$name.summary" "$build/fuzz-$name.summary.stats"
+  fuzz_target "$name" &
+  running[$!]=$name
 done
+while ((${#running[@]})); do finish_one; done
 
 if ((${#failed[@]})); then
   echo "Fuzzing failed: ${failed[*]} (inputs under $build/fuzz-artifacts/)" >&2

@@ -9,12 +9,16 @@
 #include <string>
 #include <string_view>
 
+// The harness's own code is left out of the coverage feedback: its branches say nothing about
+// the code under test, and counting them costs about a third of every run.
+#define FUZZ_HARNESS __attribute__((no_sanitize("coverage")))
+
 namespace dochost::fuzz {
 
 // Arbitrary UTF-16, lone surrogates included. A byte below 0x80 is that ASCII character, so
 // dictionary words and seed files read as plain text; a byte from 0x80 up is followed by two
 // bytes that give one code unit, high byte first. A cut-off unit at the end is dropped.
-inline std::u16string TextFromBytes(const std::uint8_t* data, std::size_t size) {
+FUZZ_HARNESS inline std::u16string TextFromBytes(const std::uint8_t* data, std::size_t size) {
   std::u16string text;
   text.reserve(size);
   for (std::size_t i = 0; i < size;) {
@@ -31,15 +35,15 @@ inline std::u16string TextFromBytes(const std::uint8_t* data, std::size_t size) 
   return text;
 }
 
-inline bool IsHighSurrogate(char16_t c) {
+FUZZ_HARNESS inline bool IsHighSurrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDBFF;
 }
-inline bool IsLowSurrogate(char16_t c) {
+FUZZ_HARNESS inline bool IsLowSurrogate(char16_t c) {
   return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 // Whether every surrogate in the text is half of a pair.
-inline bool IsWellFormed(std::u16string_view text) {
+FUZZ_HARNESS inline bool IsWellFormed(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (IsHighSurrogate(text[i])) {
       if (i + 1 >= text.size() || !IsLowSurrogate(text[i + 1])) return false;
@@ -52,7 +56,7 @@ inline bool IsWellFormed(std::u16string_view text) {
 }
 
 // The text with every lone surrogate replaced by U+FFFD.
-inline std::u16string WellFormed(std::u16string_view text) {
+FUZZ_HARNESS inline std::u16string WellFormed(std::u16string_view text) {
   std::u16string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
@@ -68,7 +72,7 @@ inline std::u16string WellFormed(std::u16string_view text) {
 }
 
 // Strict UTF-8: shortest forms only, no encoded surrogates, nothing above U+10FFFF.
-inline bool IsValidUtf8(std::string_view bytes) {
+FUZZ_HARNESS inline bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     std::size_t length;
@@ -101,7 +105,8 @@ inline bool IsValidUtf8(std::string_view bytes) {
 
 // Counts the non-overlapping occurrences of `part` in `text`.
 template <typename Char>
-std::size_t CountOf(std::basic_string_view<Char> text, std::basic_string_view<Char> part) {
+FUZZ_HARNESS std::size_t CountOf(std::basic_string_view<Char> text,
+                                 std::basic_string_view<Char> part) {
   std::size_t count = 0;
   for (auto at = text.find(part); at != text.npos; at = text.find(part, at + part.size())) ++count;
   return count;

@@ -71,7 +71,7 @@ struct Sender {
   bool documentation;  // a page of the documentation folder, on a page of it
 };
 
-Sender PickSender(std::uint8_t byte) {
+FUZZ_HARNESS Sender PickSender(std::uint8_t byte) {
   const Documentation& d = Docs();
   const std::u16string index = d.fileUrl + u"index.htm";
   if (byte % 8 != 0) {
@@ -92,17 +92,17 @@ Sender PickSender(std::uint8_t byte) {
   return foreign[byte / 8 % 8];
 }
 
-bool StartsWith(std::u16string_view text, std::u16string_view start) {
+FUZZ_HARNESS bool StartsWith(std::u16string_view text, std::u16string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-bool Contains(std::u16string_view text, std::u16string_view part) {
+FUZZ_HARNESS bool Contains(std::u16string_view text, std::u16string_view part) {
   return text.find(part) != text.npos;
 }
 
 // What the shell of the Linux layer really receives: the target as UTF-8 (a lone surrogate
 // becomes U+FFFD) and as a C string, so cut at the first NUL.
-std::u16string AsShellReceivesIt(const std::u16string& target) {
+FUZZ_HARNESS std::u16string AsShellReceivesIt(const std::u16string& target) {
   std::u16string text = FromUtf8(ToUtf8(target));
   return text.substr(0, text.find(u'\0'));
 }
@@ -110,7 +110,7 @@ std::u16string AsShellReceivesIt(const std::u16string& target) {
 }  // namespace
 }  // namespace dochost::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dochost;
   using namespace dochost::fuzz;
   if (size == 0) return 0;

@@ -39,7 +39,8 @@ const Locales& TheLocales() {
   return locales;
 }
 
-std::vector<std::u16string> SplitLines(const std::u16string& text, char16_t separator) {
+FUZZ_HARNESS std::vector<std::u16string> SplitLines(const std::u16string& text,
+                                                    char16_t separator) {
   std::vector<std::u16string> lines;
   if (text.empty()) return lines;
   std::size_t start = 0;
@@ -52,7 +53,7 @@ std::vector<std::u16string> SplitLines(const std::u16string& text, char16_t sepa
 }
 
 // The output cut at every CR LF; what follows the last one is the last piece.
-std::vector<std::string> SplitAtCrLf(std::string_view bytes) {
+FUZZ_HARNESS std::vector<std::string> SplitAtCrLf(std::string_view bytes) {
   std::vector<std::string> pieces;
   std::size_t start = 0;
   for (auto at = bytes.find("\r\n"); at != bytes.npos; at = bytes.find("\r\n", start)) {
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dochost;
   using namespace dochost::fuzz;
   if (size == 0) return 0;

@@ -14,7 +14,7 @@ namespace {
 
 // Valid UTF-16 from the bytes: an ASCII byte is that character; a byte from 0x80 up and the
 // two after it give a code point (surrogate values are moved out of the surrogate range).
-std::u16string ValidTextFromBytes(const std::uint8_t* data, std::size_t size) {
+FUZZ_HARNESS std::u16string ValidTextFromBytes(const std::uint8_t* data, std::size_t size) {
   std::u16string text;
   for (std::size_t i = 0; i < size;) {
     if (data[i] < 0x80) {
@@ -40,7 +40,7 @@ std::u16string ValidTextFromBytes(const std::uint8_t* data, std::size_t size) {
 // Encodes each character in one of the forms the decoder reads, the form chosen by `choice`:
 // as itself, as percent escapes of its UTF-8 bytes in upper or lower case hexadecimal, and a
 // space as "+" or a "%" as "%%".
-std::u16string PercentEncode(std::u16string_view text, std::uint32_t choice) {
+FUZZ_HARNESS std::u16string PercentEncode(std::u16string_view text, std::uint32_t choice) {
   static constexpr char kUpper[] = "0123456789ABCDEF";
   static constexpr char kLower[] = "0123456789abcdef";
   std::u16string out;
@@ -69,7 +69,7 @@ std::u16string PercentEncode(std::u16string_view text, std::uint32_t choice) {
   return out;
 }
 
-int HexValue(char16_t c) {
+FUZZ_HARNESS int HexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -77,7 +77,7 @@ int HexValue(char16_t c) {
 }
 
 // Whether "%" and two hexadecimal digits giving `byte` stand at `at`.
-bool IsEscapeOf(std::u16string_view text, std::size_t at, int byte) {
+FUZZ_HARNESS bool IsEscapeOf(std::u16string_view text, std::size_t at, int byte) {
   if (at > text.size() || text.size() - at < 3 || text[at] != u'%') return false;
   const int high = HexValue(text[at + 1]);
   const int low = HexValue(text[at + 2]);
@@ -86,7 +86,7 @@ bool IsEscapeOf(std::u16string_view text, std::size_t at, int byte) {
 
 // How many U+FFFD the input may honestly decode to: each one written as itself or as the
 // escapes of its three UTF-8 bytes, EF BF BD.
-std::size_t ReplacementCharactersIn(std::u16string_view text) {
+FUZZ_HARNESS std::size_t ReplacementCharactersIn(std::u16string_view text) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'\uFFFD') ++count;
@@ -96,7 +96,7 @@ std::size_t ReplacementCharactersIn(std::u16string_view text) {
   return count;
 }
 
-void CheckArbitraryText(const std::u16string& text) {
+FUZZ_HARNESS void CheckArbitraryText(const std::u16string& text) {
   const auto decoded = URLDecode(text);
   if (!decoded) return;
   // A result is real text: it survives UTF-8 unchanged, and it shows no replacement
@@ -115,7 +115,7 @@ void CheckArbitraryText(const std::u16string& text) {
 }  // namespace
 }  // namespace dochost::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dochost;
   using namespace dochost::fuzz;
   CheckArbitraryText(TextFromBytes(data, size));
