@@ -45,7 +45,6 @@ rows=$(
   while read -r target secs maxlen execs rate units rss result; do
     echo "| $(date +%F) | $machine | $target | $secs | $maxlen | $execs | $rate | $units | $rss | $result |"
     total=$((total + ${execs:-0}))
-    [ "$result" = ok ] || overall=failed
   done <"$stats"
   echo "| $(date +%F) | $machine | all targets | $seconds | | $total | | | | $overall |"
 )

@@ -36,9 +36,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 fuzz_stat() { sed -n "s/^stat::$1: *//p" "$2"; }
 
-# Replays the seeds, then fuzzes; one target, output in its own log. The summary line and the
-# stats line go to <build>/fuzz-<target>.summary so that targets run side by side do not mix
-# their output.
+# Replays the seeds, then fuzzes; one target, output in its own log. What it reports goes to
+# <build>/fuzz-<target>.summary, printed when it ends, so that targets run side by side do not
+# mix their output.
 fuzz_target() {
   local name=$1
   local fuzzer="$build/tests/fuzz/fuzz_$name"
@@ -64,14 +64,16 @@ fuzz_target() {
   "$fuzzer" -max_total_time="$seconds" -timeout="$timeout" -max_len="$max_len" "${dict[@]}" \
     -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "$seeds" >"$log" 2>&1 ||
     result=failed
-  local units
+  local units execs rate rss
   units=$(find "$corpus" -type f | wc -l)
-  echo "   $(fuzz_stat number_of_executed_units "$log") executions," \
-    "$(fuzz_stat average_exec_per_sec "$log")/s, corpus $units," \
-    "peak RSS $(fuzz_stat peak_rss_mb "$log") MB" >>"$summary"
-  echo "$name $seconds $max_len $(fuzz_stat number_of_executed_units "$log") \
-$(fuzz_stat average_exec_per_sec "$log") $units $(fuzz_stat peak_rss_mb "$log") $result" \
-    >"$summary.stats"
+  execs=$(fuzz_stat number_of_executed_units "$log")
+  rate=$(fuzz_stat average_exec_per_sec "$log")
+  rss=$(fuzz_stat peak_rss_mb "$log")
+  echo "   $execs executions, $rate/s, corpus $units, peak RSS $rss MB" >>"$summary"
+  # One short line appended at once, so targets run side by side never mix theirs.
+  if [ -n "${FUZZ_STATS:-}" ]; then
+    echo "$name $seconds $max_len $execs $rate $units $rss $result" >>"$FUZZ_STATS"
+  fi
   [ "$result" = ok ]
 }
 
@@ -85,9 +87,6 @@ finish_one() {
   local name=${running[$pid]}
   unset "running[$pid]"
   cat "$build/fuzz-$name.summary"
-  if [ -n "${FUZZ_STATS:-}" ] && [ -f "$build/fuzz-$name.summary.stats" ]; then
-    cat "$build/fuzz-$name.summary.stats" >>"$FUZZ_STATS"
-  fi
   if ((status != 0)); then
     tail -n 60 "$build/fuzz-$name.log"
     failed+=("$name")
@@ -95,7 +94,6 @@ finish_one() {
 }
 for name in "${targets[@]}"; do
   ((${#running[@]} < jobs)) || finish_one
-  rm -f "$build/fuzz-$name.summary" "$build/fuzz-$name.summary.stats"
   fuzz_target "$name" &
   running[$!]=$name
 done
