@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/AppLog.h"
 #include "app/Commands.h"
 #include "app/LogClose.h"
 #include "app/Paths.h"
@@ -20,13 +21,18 @@ std::u16string ArgumentOf(const std::u16string& url, std::u16string_view prefix)
   return url.size() > prefix.size() ? url.substr(prefix.size()) : std::u16string();
 }
 
-// Whether the URL's scheme is one of kDesktopLinkSchemes, in any case.
-bool IsDesktopLink(std::u16string_view url) {
+// The URL's scheme in lower case; empty when it has none.
+std::u16string SchemeOf(std::u16string_view url) {
   const auto colon = url.find(u':');
-  if (colon == std::u16string_view::npos) return false;
+  if (colon == std::u16string_view::npos) return {};
   std::u16string scheme(url.substr(0, colon));
   for (auto& c : scheme)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return scheme;
+}
+
+bool IsDesktopLink(std::u16string_view url) {
+  const std::u16string scheme = SchemeOf(url);
   for (const auto known : kDesktopLinkSchemes)
     if (scheme == known) return true;
   return false;
@@ -57,9 +63,6 @@ TForm1::TForm1(TApplication& application, TFormWindow& window, TTMSFMXWebBrowser
   };
   TMSFMXWebBrowser1.OnDiagnostic = [this](const std::u16string& line) {
     if (appLog_) appLog_->Add(line);
-  };
-  TMSFMXWebBrowser1.OnExternalLink = [this](const TExternalLinkParams& p) {
-    TMSFMXWebBrowser1ExternalLink(p);
   };
 }
 
@@ -107,37 +110,78 @@ bool TForm1::IsDocumentationPage(const std::u16string& url) const {
   return path && DocumentationFolder().Contains(*path);
 }
 
-void TForm1::TMSFMXWebBrowser1ExternalLink(const TExternalLinkParams& Params) {
-  // Only the documentation's own top page may make the host hand anything to the desktop: a
-  // link inside a frame may belong to a framed web page, whose script the engine reports
-  // exactly like a click.
-  if (IsDesktopLink(Params.URL) && Params.TopFrame && IsDocumentationPage(Params.TopURL)) {
-    appLog_->Add(u"Opened with the desktop: " + Params.URL);
-    ShellOpen(Params.URL);
-  } else {
-    appLog_->Add(u"Refused to hand to the desktop: " + Params.URL);
+bool TForm1::SentByDocumentation(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params,
+                                 std::u16string& foreign) const {
+  if (Params.SourceChain.empty()) {
+    foreign = u"no page";
+    return false;
   }
+  for (const auto& url : Params.SourceChain) {
+    if (!IsDocumentationPage(url)) {
+      foreign = LoggedUrl(url);
+      return false;
+    }
+  }
+  // The control knows the top document itself: it is checked too, not taken from the chain.
+  if (Params.TopURL != Params.SourceChain.back() && !IsDocumentationPage(Params.TopURL)) {
+    foreign = Params.TopURL.empty() ? std::u16string(u"no page") : LoggedUrl(Params.TopURL);
+    return false;
+  }
+  return true;
 }
 
 void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
   const std::u16string& url = Params.URL;
-  appLog_->Add(u"Received command: " + url);
+  appLog_->Add(u"Received command: " + LoggedUrl(url));
 
   bool isCommand = false;
   for (const auto prefix : kCommandPrefixes) isCommand = isCommand || Contains(url, prefix);
-  if (!isCommand) return;
-
-  // Only the documentation's own pages may drive the host: a web page, or a command that
-  // no local page sent (a redirect), gets nothing.
-  if (!IsDocumentationPage(Params.SourceURL) ||
-      (Params.TopURL != Params.SourceURL && !IsDocumentationPage(Params.TopURL))) {
-    appLog_->Add(u"Refused command from " +
-                 (Params.SourceURL.empty() ? std::u16string(u"no page") : Params.SourceURL) +
-                 u": not a page of the documentation folder");
-    Params.Cancel = true;
+  std::u16string foreign;
+  if (isCommand) {
+    // Only the documentation's own pages may drive the host: a web page, a page framed by
+    // one, or a command that no page's own navigation carried (a redirect) gets nothing.
+    if (!SentByDocumentation(Params, foreign)) {
+      appLog_->Add(u"Refused command from " + foreign +
+                   u": not a page of the documentation folder");
+      Params.Cancel = true;
+      return;
+    }
+    RunCommands(Params);
     return;
   }
 
+  if (IsDesktopLink(url)) {
+    // Never loaded by the engine: the desktop gets it, on the same terms as a command.
+    Params.Cancel = true;
+    if (SentByDocumentation(Params, foreign)) {
+      appLog_->Add(u"Opened with the desktop: " + LoggedUrl(url));
+      ShellOpen(url);
+    } else {
+      appLog_->Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
+    }
+    return;
+  }
+
+  if (Params.NewWindow) {
+    // One window: what a documentation page opens in a new one is shown here instead.
+    Params.Cancel = true;
+    if (SentByDocumentation(Params, foreign)) {
+      TMSFMXWebBrowser1.Navigate(url);
+    } else {
+      appLog_->Add(u"Refused a new window from " + foreign + u": " + LoggedUrl(url));
+    }
+    return;
+  }
+
+  // Of the local files, only the documentation's own are shown, in the window or a frame.
+  if (SchemeOf(url) == u"file" && !IsDocumentationPage(url)) {
+    appLog_->Add(u"Refused to load a file outside the documentation folder: " + LoggedUrl(url));
+    Params.Cancel = true;
+  }
+}
+
+void TForm1::RunCommands(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
+  const std::u16string& url = Params.URL;
   const std::u16string folder = ExecutableFolder();
 
   if (Contains(url, kOpenFolder)) {
@@ -145,7 +189,8 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
     if (DocumentationFolder().Contains(target)) {
       ShellOpen(target);
     } else {
-      appLog_->Add(u"Refused to open a path outside the documentation folder: " + target);
+      appLog_->Add(u"Refused to open a path outside the documentation folder: " +
+                   LoggedUrl(target));
     }
     Params.Cancel = true;
   }

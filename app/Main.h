@@ -23,9 +23,6 @@ class TForm1 {
   void FormClose();
   void MenuItem4Click();
   void TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
-  // A mail or phone link goes to the desktop only when it replaces a page of the
-  // documentation folder; logged either way.
-  void TMSFMXWebBrowser1ExternalLink(const TExternalLinkParams& Params);
 
   std::u16string GetLanguageCode();
   void ShellOpen(const std::u16string& target);
@@ -40,6 +37,11 @@ class TForm1 {
 
  private:
   bool IsDocumentationPage(const std::u16string& url) const;
+  // Whether the navigation was started by a documentation page whose frames up to the top
+  // are documentation pages too; otherwise `foreign` names the first document that is not.
+  bool SentByDocumentation(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params,
+                           std::u16string& foreign) const;
+  void RunCommands(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
   // The executable's folder with links resolved, once: every command checks paths against it.
   const TResolvedFolder& DocumentationFolder() const;
 

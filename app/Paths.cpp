@@ -1,7 +1,10 @@
 #include "app/Paths.h"
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/Text.h"
 
@@ -105,6 +108,70 @@ std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t 
 
 namespace {
 
+// Links followed for one path before it counts as a loop; the system gives up after as many.
+constexpr int kMaxLinks = 40;
+
+// Queues the components of `path` so that the first is taken next.
+void PushComponents(std::vector<std::filesystem::path>& pending,
+                    const std::filesystem::path& path) {
+  // Collected first: a path's iterator need not hand out lasting references when walked back.
+  std::vector<std::filesystem::path> parts(path.begin(), path.end());
+  pending.insert(pending.end(), std::make_move_iterator(parts.rbegin()),
+                 std::make_move_iterator(parts.rend()));
+}
+
+// The absolute path with ".", ".." and symbolic links resolved one component at a time, the
+// way opening it walks it. A link is followed even when its target does not exist (yet): it
+// still leads there once someone creates it. A component that does not exist is taken as
+// written, and a later ".." takes it back off.
+std::optional<std::filesystem::path> ResolveComponents(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  if (error) return std::nullopt;
+  fs::path resolved = absolute.root_path();
+  std::vector<fs::path> pending;
+  PushComponents(pending, absolute.relative_path());
+  int links = 0;
+  // How many components at the end of `resolved` do not exist: nothing below them does either.
+  std::size_t missing = 0;
+  while (!pending.empty()) {
+    const fs::path part = std::move(pending.back());
+    pending.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      // What exists in `resolved` holds no links, so its parent is where ".." really leads.
+      resolved = resolved.parent_path();
+      if (missing > 0) --missing;
+      continue;
+    }
+    fs::path next = resolved / part;
+    if (missing > 0) {
+      resolved = std::move(next);
+      ++missing;
+      continue;
+    }
+    const fs::file_status status = fs::symlink_status(next, error);
+    // Neither there nor missing (a folder that may not be searched): where it leads is unknown.
+    if (!fs::status_known(status)) return std::nullopt;
+    if (fs::is_symlink(status)) {
+      if (++links > kMaxLinks) return std::nullopt;
+      const fs::path target = fs::read_symlink(next, error);
+      if (error) return std::nullopt;
+      // "C:x" is relative to that drive's own current folder, which is not known here.
+      if (target.has_root_name() && !target.has_root_directory()) return std::nullopt;
+      if (target.has_root_directory())
+        resolved = target.has_root_name() ? target.root_path()
+                                          : resolved.root_name() / target.root_directory();
+      PushComponents(pending, target.relative_path());
+      continue;
+    }
+    resolved = std::move(next);
+    if (!fs::exists(status)) ++missing;
+  }
+  return resolved;
+}
+
 // The path with ".", ".." and symbolic links resolved, or nothing when it has none.
 std::optional<std::filesystem::path> Resolve(const std::u16string& path) {
   namespace fs = std::filesystem;
@@ -114,7 +181,10 @@ std::optional<std::filesystem::path> Resolve(const std::u16string& path) {
   std::error_code error;
   try {
     // Text that has no file name form (a lone surrogate) throws on the way to a path.
-    fs::path resolved = fs::weakly_canonical(fs::path(path), error);
+    const auto physical = ResolveComponents(fs::path(path));
+    if (!physical) return std::nullopt;
+    // Where the library reports no links, this is the only resolution the path gets.
+    fs::path resolved = fs::weakly_canonical(*physical, error);
     if (error) return std::nullopt;
     return resolved;
   } catch (const fs::filesystem_error&) {

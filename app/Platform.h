@@ -35,25 +35,22 @@ class TFormWindow {
 struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   std::u16string URL;  // as the page wrote it, for navigations a page starts
   bool Cancel = false;
-  // The document whose script or link started the navigation, and the top-level document
-  // shown, as the control knows them. Empty when nothing in a page started it (the host's own
-  // Navigate, a redirect).
-  std::u16string SourceURL;
+  // Who started the navigation, as far as the control can vouch for it: the documents from
+  // the one that started it up to the top-level one, each address read by the control's own
+  // code in the page, never taken from a page's script. Empty when the control cannot say
+  // (the host's own Navigate, a redirect, a document of another origin than its parents).
+  std::vector<std::u16string> SourceChain;
+  // The top-level document shown, as the control itself knows it.
   std::u16string TopURL;
+  // The page asked for a new window (window.open, a link with target="_blank"). The host has
+  // one window: the handler decides whether the URL is loaded there; the control never opens
+  // another.
+  bool NewWindow = false;
 };
 
 // The schemes of links the engine never loads itself but the desktop may open (a mail or a
 // phone program), compared without regard to case.
 inline constexpr std::array<std::u16string_view, 2> kDesktopLinkSchemes = {u"mailto", u"tel"};
-
-// Handed to OnExternalLink when a page follows a link to one of kDesktopLinkSchemes.
-struct TExternalLinkParams {
-  std::u16string URL;
-  // The top-level document shown, and whether the link would replace it: false for a link
-  // followed inside a frame.
-  std::u16string TopURL;
-  bool TopFrame = false;
-};
 
 class TTMSFMXWebBrowser {
  public:
@@ -63,14 +60,13 @@ class TTMSFMXWebBrowser {
   // Runs the script in the top-level frame of the page shown; returns at once.
   virtual void ExecuteJavascript(const std::u16string& script) = 0;
 
+  // Raised before every navigation, and for every request to open a new window. A command
+  // or desktop link that the control's page-side code stopped arrives here already stopped;
+  // any other navigation goes ahead unless the handler sets Cancel.
   std::function<void(TTMSFMXCustomWebBrowserBeforeNavigateParams&)> OnBeforeNavigate;
   // Something the control did on its own that belongs in the diagnostic log (a page's
   // renderer stopped and the page was shown again, for instance).
   std::function<void(const std::u16string& line)> OnDiagnostic;
-  // A link to one of kDesktopLinkSchemes was followed, after OnBeforeNavigate let it pass. The
-  // engine reports a link the reader clicked and one a page's script followed alike. The
-  // control never loads such a link itself: the handler decides whether the desktop gets it.
-  std::function<void(const TExternalLinkParams&)> OnExternalLink;
 };
 
 // Operating-system services.

@@ -142,7 +142,7 @@ void Dispatch(benchmark::State& state, const std::u16string& url) {
   for (auto _ : state) {
     TTMSFMXCustomWebBrowserBeforeNavigateParams params;
     params.URL = url.empty() ? page : url;
-    params.SourceURL = page;
+    params.SourceChain = {page};
     params.TopURL = page;
     host->form->TMSFMXWebBrowser1BeforeNavigate(params);
     benchmark::DoNotOptimize(params.Cancel);

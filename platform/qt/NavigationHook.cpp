@@ -4,55 +4,118 @@
 #include <QJsonDocument>
 
 #include "app/Commands.h"
+#include "app/Platform.h"
+#include "platform/qt/QtText.h"
 
 namespace dochost {
 
-QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeMethod,
-                             const QString& token) {
-  QJsonArray prefixes;
-  for (const auto prefix : kCommandPrefixes)
-    prefixes.append(QString::fromUtf16(prefix.data(), static_cast<qsizetype>(prefix.size())));
-  const QString prefixList =
-      QString::fromUtf8(QJsonDocument(prefixes).toJson(QJsonDocument::Compact));
+namespace {
+
+template <typename List>
+QString JsonList(const List& list) {
+  QJsonArray array;
+  for (const auto item : list) array.append(FromU16(item));
+  return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
+QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeMethod) {
   const QString strings = QString::fromUtf8(
-      QJsonDocument(QJsonArray{bridgeObject, bridgeMethod, token}).toJson(QJsonDocument::Compact));
+      QJsonDocument(QJsonArray{bridgeObject, bridgeMethod}).toJson(QJsonDocument::Compact));
 
   return QStringLiteral(R"JS((function () {
   'use strict';
   const prefixes = %1;
-  const [object, method, token] = %2;
+  const desktopSchemes = %2;
+  const [object, method] = %3;
+  const relayName = 'dochostRelay';
   if (typeof navigation === 'undefined') return;
-  const isTop = window === window.top;
-  const transport = isTop && typeof qt !== 'undefined' ? qt.webChannelTransport : null;
-  if (transport) transport.onmessage = function () {};
-  let sequence = 0;
-  function deliver(url, source) {
-    if (!transport) return;
-    transport.send(JSON.stringify(
-        {type: 6, object: object, method: method, args: [url, source], id: ++sequence}));
+
+  // The documents from this one up to the top, each address read from the window itself:
+  // in this world a page's script cannot replace `location`, `parent` or `top`. Null when a
+  // document on the way is of another origin: this frame cannot vouch for it.
+  function chain() {
+    const urls = [];
+    let w = window;
+    try {
+      for (;;) {
+        urls.push(String(w.location.href));
+        if (w === w.top) return urls;
+        w = w.parent;
+      }
+    } catch (e) {
+      return null;
+    }
   }
-  if (isTop) {
-    window.addEventListener('message', function (event) {
-      const data = event.data;
-      if (!data || data.dochostToken !== token) return;
-      event.stopImmediatePropagation();
-      if (typeof data.url === 'string' && typeof data.source === 'string')
-        deliver(data.url, data.source);
-    }, true);
+
+  // Only the top frame holds the channel to the host. It offers a relay to the frames
+  // below it as a property of its window in this world, which no page's script can see.
+  if (window === window.top && typeof qt !== 'undefined' && qt.webChannelTransport) {
+    const transport = qt.webChannelTransport;
+    transport.onmessage = function () {};
+    let sequence = 0;
+    Object.defineProperty(window, relayName, {
+      value: function (kind, url, urls) {
+        transport.send(JSON.stringify(
+            {type: 6, object: object, method: method, args: [kind, url, urls], id: ++sequence}));
+      }
+    });
   }
+
+  // Hands the URL to the host; false when this frame cannot reach the top frame's relay,
+  // and the navigation is left to the engine, whose handler refuses it.
+  function relay(kind, url) {
+    const urls = chain();
+    if (!urls) return false;
+    let deliver;
+    try {
+      deliver = window.top[relayName];
+    } catch (e) {
+      return false;
+    }
+    if (typeof deliver !== 'function') return false;
+    deliver(kind, url, urls);
+    return true;
+  }
+
+  function isCommand(url) {
+    return prefixes.some(function (prefix) { return url.indexOf(prefix) >= 0; });
+  }
+  function isDesktopLink(url) {
+    const colon = url.indexOf(':');
+    return colon > 0 && desktopSchemes.indexOf(url.slice(0, colon).toLowerCase()) >= 0;
+  }
+
   navigation.addEventListener('navigate', function (event) {
     const url = event.destination.url;
-    if (!prefixes.some(function (prefix) { return url.indexOf(prefix) >= 0; })) return;
-    if (event.cancelable) event.preventDefault();
-    if (isTop) {
-      deliver(url, location.href);
-    } else {
-      window.top.postMessage({dochostToken: token, url: url, source: location.href}, '*');
-    }
+    if (!event.cancelable || !(isCommand(url) || isDesktopLink(url))) return;
+    if (relay('navigate', url)) event.preventDefault();
+  });
+
+  // A link that would open a new window: the host has one window and decides what the link
+  // shows there.
+  function baseTarget() {
+    const base = document.querySelector('base[target]');
+    return base ? base.target : '';
+  }
+  function newWindowLink(event) {
+    if (event.defaultPrevented) return;
+    const link = event.target && event.target.closest ?
+        event.target.closest('a[href], area[href]') : null;
+    if (!link || link.hasAttribute('download')) return;
+    const target = (link.getAttribute('target') || baseTarget()).toLowerCase();
+    const newWindow = target === '_blank' || event.button === 1 || event.ctrlKey ||
+        event.shiftKey || event.metaKey;
+    if (newWindow && relay('open', link.href)) event.preventDefault();
+  }
+  window.addEventListener('click', newWindowLink);
+  window.addEventListener('auxclick', function (event) {
+    if (event.button === 1) newWindowLink(event);
   });
 })();
 )JS")
-      .arg(prefixList, strings);
+      .arg(JsonList(kCommandPrefixes), JsonList(kDesktopLinkSchemes), strings);
 }
 
 }  // namespace dochost

@@ -7,11 +7,12 @@ namespace dochost {
 // The script the browser control injects, in a script world of its own that the page's
 // scripts cannot reach, into every frame as each document is created. It watches the page's
 // navigations through the Navigation API, which sees every URL exactly as the page wrote
-// it, stops each one that carries a command prefix before it leaves the page, and hands it
-// to the host with the address of the document that sent it. Frames hand theirs to the top
-// frame, which alone holds the channel to the host; `token` proves a message came from this
-// script.
-QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeMethod,
-                             const QString& token);
+// it, and stops each command and desktop link before it leaves the page; it also stops a
+// link that would open a new window. It hands each to the host over the top frame's web
+// channel, together with the addresses of the documents from the sender up to the top, each
+// read from that window's own location in this world. A frame reaches the top frame's relay
+// only through same-origin access, so a frame below a document of another origin cannot
+// relay at all, and nothing is ever posted where a page could listen.
+QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeMethod);
 
 }  // namespace dochost

@@ -3,7 +3,6 @@
 #include "platform/qt/QtText.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
@@ -12,6 +11,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <memory>
 
 #include "platform/qt/NavigationHook.h"
 
@@ -29,21 +29,24 @@ bool EngineLoads(const QUrl& url) {
   return kSchemes.contains(url.scheme().toLower());
 }
 
-bool IsDesktopLink(const QUrl& url) {
-  for (const auto scheme : kDesktopLinkSchemes)
-    if (url.scheme().compare(
-            QString::fromUtf16(scheme.data(), static_cast<qsizetype>(scheme.size())),
-            Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
-}
+// Run in a new window's page: the documents from its opener up to the opener's top, read
+// in the host's script world as the navigation hook reads them; empty without an opener or
+// when one of them is of another origin.
+const QString kOpenerChainScript = QStringLiteral(R"JS((function () {
+  try {
+    let w = window.opener;
+    const urls = [];
+    while (w) {
+      urls.push(String(w.location.href));
+      if (w === w.top) return urls;
+      w = w.parent;
+    }
+  } catch (e) {}
+  return [];
+})())JS");
 
-QString RandomToken() {
-  QString token;
-  for (int i = 0; i < 4; ++i)
-    token += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
-  return token;
-}
+// How long a new window that asked for nothing, or whose opener does not answer, is kept.
+constexpr int kNewWindowWaitMs = 5000;
 
 constexpr int kCrashLimit = 3;
 constexpr qint64 kCrashWindowMs = 10000;
@@ -69,8 +72,32 @@ QString ErrorPage(const QString& path, bool exists) {
 
 }  // namespace
 
-void NavigationEndpoint::navigate(const QString& url, const QString& source) {
-  emit navigationRequested(url, source);
+void NavigationEndpoint::navigate(const QString& kind, const QString& url,
+                                  const QVariant& sources) {
+  // Anything but a list of addresses vouches for nothing.
+  QStringList chain;
+  for (const QVariant& source : sources.toList()) {
+    if (source.typeId() != QMetaType::QString) {
+      chain.clear();
+      break;
+    }
+    chain.append(source.toString());
+  }
+  emit navigationRequested(url, chain, kind == QLatin1String("open"));
+}
+
+QWebEnginePage* WebPage::createWindow(WebWindowType) {
+  QWebEnginePage* page = nullptr;
+  emit newWindowRequested(&page);
+  return page;
+}
+
+bool NewWindowCatcher::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+  if (isMainFrame && !reported_) {
+    reported_ = true;
+    emit requested(url);
+  }
+  return false;
 }
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
@@ -100,10 +127,12 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
   hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
   hook.setWorldId(QWebEngineScript::ApplicationWorld);
   hook.setRunsOnSubFrames(true);
-  hook.setSourceCode(NavigationHookScript(kEndpointName, kEndpointMethod, RandomToken()));
+  hook.setSourceCode(NavigationHookScript(kEndpointName, kEndpointMethod));
   page_->scripts().insert(hook);
 
-  connect(endpoint, &NavigationEndpoint::navigationRequested, this, &WebBrowser::commandRequested);
+  connect(endpoint, &NavigationEndpoint::navigationRequested, this, &WebBrowser::relayed);
+  connect(page_, &WebPage::newWindowRequested, this,
+          [this](QWebEnginePage** page) { *page = catchNewWindow(); });
   connect(page_, &WebPage::navigationRequested, this,
           [this](const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept) {
             *accept = navigationRequested(url, linkClicked, isMainFrame);
@@ -117,37 +146,70 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
 }
 
 void WebBrowser::Navigate(const std::u16string& url) {
-  startUrl_ = QUrl(FromU16(url));
-  page_->load(startUrl_);
+  const QUrl target(FromU16(url));
+  // The first page asked for is where a crashed page without an address of its own goes.
+  if (startUrl_.isEmpty()) startUrl_ = target;
+  page_->load(target);
 }
 
 void WebBrowser::ExecuteJavascript(const std::u16string& script) {
   page_->runJavaScript(FromU16(script));
 }
 
-bool WebBrowser::navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame) {
+bool WebBrowser::navigationRequested(const QUrl& url, bool, bool) {
   if (showingErrorPage_ && url.scheme() == QLatin1String("data")) {
     showingErrorPage_ = false;
     return true;
   }
-  // Command URLs from the documentation's pages are stopped by the page-side hook and never
-  // get here; whatever does is a navigation that no page's script or link started directly.
+  // Commands and desktop links from pages the hook could vouch for are stopped in the page
+  // and never get here; whatever does comes with no sender the host can trust.
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url.toString(QUrl::FullyEncoded));
   if (OnBeforeNavigate) OnBeforeNavigate(params);
-  if (!params.Cancel && linkClicked && OnExternalLink && IsDesktopLink(url)) {
-    // Never loaded here either way: the handler decides whether the desktop gets it.
-    OnExternalLink({params.URL, ToU16(page_->url().toString(QUrl::FullyEncoded)), isMainFrame});
-  }
   return !params.Cancel && EngineLoads(url);
 }
 
-void WebBrowser::commandRequested(const QString& url, const QString& source) {
+void WebBrowser::relayed(const QString& url, const QStringList& sources, bool newWindow) {
   // The hook has already stopped this navigation in the page.
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url);
-  params.SourceURL = ToU16(source);
+  for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
   params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
+  params.NewWindow = newWindow;
+  if (OnBeforeNavigate) OnBeforeNavigate(params);
+}
+
+QWebEnginePage* WebBrowser::catchNewWindow() {
+  auto* catcher = new NewWindowCatcher(page_->profile(), this);
+  // Like the window's own page, it must hear of every scheme, commands included.
+  catcher->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+  // Decided once: on the first URL the new window asks for, or when it asked for none.
+  auto decided = std::make_shared<bool>(false);
+  auto decide = [this, catcher, decided](const QUrl& url, const QStringList& opener) {
+    if (*decided) return;
+    *decided = true;
+    catcher->deleteLater();
+    newWindowRequested(url, opener);
+  };
+  connect(catcher, &NewWindowCatcher::requested, this, [catcher, decide](const QUrl& url) {
+    catcher->runJavaScript(kOpenerChainScript, QWebEngineScript::ApplicationWorld,
+                           [decide, url](const QVariant& result) {
+                             QStringList chain;
+                             for (const QVariant& v : result.toList()) chain.append(v.toString());
+                             decide(url, chain);
+                           });
+  });
+  QTimer::singleShot(kNewWindowWaitMs, catcher,
+                     [decide] { decide(QUrl(QStringLiteral("about:blank")), {}); });
+  return catcher;
+}
+
+void WebBrowser::newWindowRequested(const QUrl& url, const QStringList& opener) {
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = ToU16(url.toString(QUrl::FullyEncoded));
+  for (const QString& source : opener) params.SourceChain.push_back(ToU16(source));
+  params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
+  params.NewWindow = true;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
 }
 

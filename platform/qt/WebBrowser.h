@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <QWebEnginePage>
 #include <deque>
 
@@ -22,10 +24,12 @@ class NavigationEndpoint : public QObject {
   Q_OBJECT
  public:
   explicit NavigationEndpoint(QObject* parent) : QObject(parent) {}
-  Q_INVOKABLE void navigate(const QString& url, const QString& source);
+  // `kind` is "navigate" for a navigation the hook stopped, "open" for a link that would
+  // open a new window; `sources` are the documents from the sender up to the top.
+  Q_INVOKABLE void navigate(const QString& kind, const QString& url, const QVariant& sources);
 
  signals:
-  void navigationRequested(const QString& url, const QString& source);
+  void navigationRequested(const QString& url, const QStringList& sources, bool newWindow);
 };
 
 class WebPage : public QWebEnginePage {
@@ -40,8 +44,29 @@ class WebPage : public QWebEnginePage {
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-  // A link that asks for a new window opens in this one: the host has a single window.
-  QWebEnginePage* createWindow(WebWindowType) override { return this; }
+  // A new window is never adopted: it gets a page that is never shown and loads nothing,
+  // which reports the URL asked for and its opener (see WebBrowser::catchNewWindow).
+  QWebEnginePage* createWindow(WebWindowType) override;
+
+ signals:
+  void newWindowRequested(QWebEnginePage** page);
+};
+
+// The page a new window gets: it refuses every navigation and reports the first one.
+class NewWindowCatcher : public QWebEnginePage {
+  Q_OBJECT
+ public:
+  using QWebEnginePage::QWebEnginePage;
+
+ signals:
+  void requested(const QUrl& url);
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override;
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+ private:
+  bool reported_ = false;
 };
 
 // The browser control: a web view that reports every navigation before it happens, with a
@@ -59,7 +84,9 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
 
  private:
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
-  void commandRequested(const QString& url, const QString& source);
+  void relayed(const QString& url, const QStringList& sources, bool newWindow);
+  QWebEnginePage* catchNewWindow();
+  void newWindowRequested(const QUrl& url, const QStringList& opener);
   void loadingChanged(const QWebEngineLoadingInfo& info);
   void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
   void showMessagePage(const QString& html);

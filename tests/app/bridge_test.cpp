@@ -42,13 +42,18 @@ class BridgeTest : public ::testing::Test {
     form.FormCreate();
   }
 
-  // Sends one navigation as a page of the documentation folder would.
-  TTMSFMXCustomWebBrowserBeforeNavigateParams Send(const std::u16string& url,
-                                                   std::u16string source = u"$F/index.htm") {
+  // Sends one navigation as the browser control reports it: by default stopped in the
+  // documentation's start page. `chain` lists the documents from the sender up to the top
+  // ($F = file://folder); the top shown is the chain's last unless given.
+  TTMSFMXCustomWebBrowserBeforeNavigateParams Send(
+      const std::u16string& url, std::vector<std::u16string_view> chain = {u"$F/index.htm"},
+      std::optional<std::u16string_view> top = {}, bool newWindow = false) {
     TTMSFMXCustomWebBrowserBeforeNavigateParams params;
     params.URL = url;
-    params.SourceURL = Expand(source, DocsUrl());
-    params.TopURL = DocsUrl() + u"/index.htm";
+    for (auto source : chain) params.SourceChain.push_back(Expand(source, DocsUrl()));
+    params.TopURL = top ? Expand(*top, DocsUrl())
+                        : (chain.empty() ? std::u16string() : params.SourceChain.back());
+    params.NewWindow = newWindow;
     browser.OnBeforeNavigate(params);
     return params;
   }
@@ -124,7 +129,6 @@ const CommandCase kCommandCases[] = {
      u"hangetitle://X",
      {},
      true},
-    {"OrdinaryLinkLoads", u"file:///somewhere/page2.htm", {}, {}, {}, false},
     {"WebAddressLoads", u"https://www.example.com/", {}, {}, {}, false},
     {"PrefixesAreCaseSensitive", u"OPENFOLDER://Manuals", {}, {}, {}, false},
 };
@@ -225,98 +229,187 @@ TEST_F(BridgeTest, AbsoluteLookingArgumentStaysInsideTheFolder) {
   EXPECT_EQ(system.opened, std::vector<std::u16string>{docs.u16() + u"/etc/passwd"});
 }
 
-struct SourceCase {
+// Who sent a navigation: the documents from the sender up to the top as the control's
+// page-side code read them, and the top as the control itself knows it.
+struct SenderCase {
   const char* name;
-  std::u16string_view source;  // the document that sent the command ($F = file://folder)
+  std::vector<std::u16string_view> chain;  // $F = file://folder
+  std::optional<std::u16string_view> top;  // the chain's last unless given
+  bool documentation;                      // services are given
+  std::u16string_view named;               // the document a refusal names
 };
 
-const SourceCase kForeignSources[] = {
-    {"WebPage", u"http://127.0.0.1:8000/evil.htm"},
-    {"NoPageBehindIt", u""},
-    {"LocalFileOutsideTheFolder", u"file:///tmp/elsewhere/page.htm"},
-    {"SiblingFolderWithSamePrefix", u"$F-other/page.htm"},
-    {"InlineFrame", u"about:srcdoc"},
+const SenderCase kSenders[] = {
+    {"StartPage", {u"$F/index.htm"}, {}, true, u""},
+    {"SubfolderPage", {u"$F/de/seite.htm"}, {}, true, u""},
+    {"DocumentationFrameInDocumentationTop", {u"$F/de/seite.htm", u"$F/index.htm"}, {}, true, u""},
+    {"WebPage", {u"http://127.0.0.1:8000/evil.htm"}, {}, false, u"http://127.0.0.1:8000/evil.htm"},
+    {"NoPageBehindIt", {}, {}, false, u"no page"},
+    {"LocalFileOutsideTheFolder",
+     {u"file:///tmp/elsewhere/page.htm"},
+     {},
+     false,
+     u"file:///tmp/elsewhere/page.htm"},
+    {"SiblingFolderWithSamePrefix", {u"$F-other/page.htm"}, {}, false, u"$F-other/page.htm"},
+    {"InlineFrame", {u"about:srcdoc", u"$F/index.htm"}, {}, false, u"about:srcdoc"},
+    {"DocumentationFrameBelowAWebPage",
+     {u"$F/de/seite.htm", u"http://127.0.0.1/frameset.htm", u"$F/index.htm"},
+     {},
+     false,
+     u"http://127.0.0.1/frameset.htm"},
+    // The chain says documentation, but the control shows something else on top.
+    {"ChainDisagreesWithTheTopShown",
+     {u"$F/index.htm"},
+     u"http://127.0.0.1/frameset.htm",
+     false,
+     u"http://127.0.0.1/frameset.htm"},
+    {"NothingShownOnTop", {u"$F/index.htm"}, u"", false, u"no page"},
 };
 
-class ForeignSourceTest : public BridgeTest, public ::testing::WithParamInterface<SourceCase> {};
+class SenderTest : public BridgeTest, public ::testing::WithParamInterface<SenderCase> {
+ protected:
+  void SetUp() override {
+    BridgeTest::SetUp();
+    fs::create_directories(docs.path() / "de");
+  }
+};
 
-TEST_P(ForeignSourceTest, CommandsFromOutsideTheDocumentationAreRefused) {
+TEST_P(SenderTest, CommandsOnlyFromTheDocumentationUpToTheTop) {
+  const SenderCase& c = GetParam();
   for (const char16_t* url : {u"openfolder://Manuals/Guide.pdf", u"openbrowser://example.com",
                               u"changetitle://Pwned", u"getlanguage://", u"changeclosemenu://"}) {
-    const auto params = Send(url, std::u16string(GetParam().source));
+    const auto params = Send(url, c.chain, c.top);
     EXPECT_TRUE(params.Cancel) << ToUtf8(url);
+  }
+  if (c.documentation) {
+    EXPECT_EQ(system.opened.size(), 2u);
+    EXPECT_EQ(window.caption, u"Pwned");
+    EXPECT_EQ(browser.scripts.size(), 1u);
+    return;
   }
   EXPECT_TRUE(system.opened.empty());
   EXPECT_TRUE(browser.scripts.empty());
   EXPECT_EQ(window.caption, u"");
-  EXPECT_EQ(form.AppLog().Lines().size(), 10u);  // a received and a refused line each
+  const auto lines = form.AppLog().Lines();
+  ASSERT_EQ(lines.size(), 10u);  // a received and a refused line each
+  EXPECT_EQ(lines[1], u"Refused command from " + Expand(c.named, DocsUrl()) +
+                          u": not a page of the documentation folder");
 }
 
-INSTANTIATE_TEST_SUITE_P(Bridge, ForeignSourceTest, ::testing::ValuesIn(kForeignSources),
+TEST_P(SenderTest, DesktopLinksOnTheSameTerms) {
+  const SenderCase& c = GetParam();
+  const std::u16string url = u"mailto:support@example.com?subject=Guide";
+  const auto params = Send(url, c.chain, c.top);
+  EXPECT_TRUE(params.Cancel);
+  EXPECT_EQ(system.opened,
+            c.documentation ? std::vector<std::u16string>{url} : std::vector<std::u16string>{});
+  EXPECT_EQ(LogAfterReceived(),
+            std::vector<std::u16string>{(c.documentation ? u"Opened with the desktop: "
+                                                         : u"Refused to hand to the desktop: ") +
+                                        url});
+}
+
+TEST_P(SenderTest, NewWindowsOpenInTheWindowOnlyForTheDocumentation) {
+  const SenderCase& c = GetParam();
+  const auto params = Send(u"https://www.example.com/", c.chain, c.top, true);
+  EXPECT_TRUE(params.Cancel);
+  if (c.documentation) {
+    EXPECT_EQ(browser.navigated, std::vector<std::u16string>{u"https://www.example.com/"});
+    EXPECT_TRUE(LogAfterReceived().empty());
+  } else {
+    EXPECT_TRUE(browser.navigated.empty());
+    EXPECT_EQ(LogAfterReceived(), std::vector<std::u16string>{u"Refused a new window from " +
+                                                              Expand(c.named, DocsUrl()) +
+                                                              u": https://www.example.com/"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, SenderTest, ::testing::ValuesIn(kSenders),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BridgeTest, CommandFromAFrameWithAWebPageOnTopIsRefused) {
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.URL = u"openfolder://Manuals/Guide.pdf";
-  params.SourceURL = DocsUrl() + u"/index.htm";
-  params.TopURL = u"http://127.0.0.1/frameset.htm";
-  browser.OnBeforeNavigate(params);
-  EXPECT_TRUE(system.opened.empty());
+TEST_F(BridgeTest, CommandInANewWindowRunsAsACommand) {
+  // window.open('openfolder://...') or a command link with target="_blank".
+  const auto params = Send(u"openfolder://Manuals/Guide.pdf", {u"$F/index.htm"}, {}, true);
   EXPECT_TRUE(params.Cancel);
+  EXPECT_EQ(system.opened, std::vector<std::u16string>{docs.u16() + u"Manuals/Guide.pdf"});
+  EXPECT_TRUE(browser.navigated.empty());
 }
 
-TEST_F(BridgeTest, CommandFromASubfolderPageIsHonoured) {
-  fs::create_directories(docs.path() / "de");
-  Send(u"openfolder://Manuals/Guide.pdf", u"$F/de/seite.htm");
-  EXPECT_EQ(system.opened.size(), 1u);
-}
-
-// A mail or phone link the browser control reports.
-struct ExternalLinkCase {
+struct DesktopLinkCase {
   const char* name;
   std::u16string_view url;
-  std::u16string_view top;  // the top-level document shown ($F = file://folder)
-  bool topFrame;            // the link replaces the top-level document
-  bool opened;              // handed to the desktop
+  bool opened;  // handed to the desktop when a documentation page follows it
 };
 
-const ExternalLinkCase kExternalLinks[] = {
-    {"MailtoFromADocumentationPage", u"mailto:support@example.com?subject=Guide", u"$F/index.htm",
-     true, true},
-    {"TelFromASubfolderPage", u"tel:+49-30-1234", u"$F/de/seite.htm", true, true},
-    {"SchemeInCapitals", u"MAILTO:support@example.com", u"$F/index.htm", true, true},
-    {"WebPageOnTop", u"mailto:x@example.com", u"http://127.0.0.1:8000/evil.htm", true, false},
-    {"FileOutsideTheFolderOnTop", u"mailto:x@example.com", u"file:///tmp/elsewhere/a.htm", true,
-     false},
-    {"NoPageShown", u"mailto:x@example.com", u"", true, false},
-    // A frame may hold a web page, whose script the engine reports like a click.
-    {"LinkInsideAFrame", u"mailto:x@example.com", u"$F/index.htm", false, false},
-    {"OtherScheme", u"ssh://example.com/", u"$F/index.htm", true, false},
-    {"SchemeOnlyStartsAlike", u"mailtox:x@example.com", u"$F/index.htm", true, false},
+const DesktopLinkCase kDesktopLinks[] = {
+    {"Mailto", u"mailto:support@example.com?subject=Guide", true},
+    {"Tel", u"tel:+49-30-1234", true},
+    {"SchemeInCapitals", u"MAILTO:support@example.com", true},
+    // Neither loaded nor handed to the desktop: the engine's handler refuses other schemes.
+    {"OtherScheme", u"ssh://example.com/", false},
+    {"SchemeOnlyStartsAlike", u"mailtox:x@example.com", false},
 };
 
-class ExternalLinkTest : public BridgeTest,
-                         public ::testing::WithParamInterface<ExternalLinkCase> {};
+class DesktopLinkTest : public BridgeTest, public ::testing::WithParamInterface<DesktopLinkCase> {};
 
-TEST_P(ExternalLinkTest, OnlyTheDocumentationsTopPageReachesTheDesktop) {
-  const ExternalLinkCase& c = GetParam();
-  fs::create_directories(docs.path() / "de");
-  TExternalLinkParams params;
-  params.URL = std::u16string(c.url);
-  params.TopURL = Expand(c.top, DocsUrl());
-  params.TopFrame = c.topFrame;
-  browser.OnExternalLink(params);
-  const std::u16string url(c.url);
+TEST_P(DesktopLinkTest, OnlyMailAndPhoneLinksReachTheDesktop) {
+  const std::u16string url(GetParam().url);
+  Send(url);
   EXPECT_EQ(system.opened,
-            c.opened ? std::vector<std::u16string>{url} : std::vector<std::u16string>{});
-  EXPECT_EQ(
-      form.AppLog().Lines(),
-      std::vector<std::u16string>{
-          (c.opened ? u"Opened with the desktop: " : u"Refused to hand to the desktop: ") + url});
+            GetParam().opened ? std::vector<std::u16string>{url} : std::vector<std::u16string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Bridge, ExternalLinkTest, ::testing::ValuesIn(kExternalLinks),
+INSTANTIATE_TEST_SUITE_P(Bridge, DesktopLinkTest, ::testing::ValuesIn(kDesktopLinks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the engine may load: of the local files only the documentation's own, whoever asks.
+struct LoadCase {
+  const char* name;
+  std::u16string_view url;  // $F = file://folder
+  bool loads;
+};
+
+const LoadCase kLoads[] = {
+    {"DocumentationPage", u"$F/Manuals/page.htm", true},
+    {"StartPageWithQueryAndFragment", u"$F/index.htm?x=1#top", true},
+    {"FileOutsideTheFolder", u"file:///etc/passwd", false},
+    {"FolderOutside", u"file:///usr/share/", false},
+    {"DotDotOutOfTheFolder", u"$F/../elsewhere.htm", false},
+    {"SiblingFolderWithSamePrefix", u"$F-other/page.htm", false},
+    {"FileOnAnotherHost", u"file://server/share/page.htm", false},
+    {"ThroughALinkLeavingTheFolder", u"$F/escape/page.htm", false},
+    {"WebAddress", u"https://www.example.com/", true},
+    {"HostsOwnMessagePage", u"data:text/html,<p>x</p>", true},
+};
+
+class LoadTest : public BridgeTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadTest, OnlyDocumentationFilesLoad) {
+  const LoadCase& c = GetParam();
+  if (std::u16string_view(c.url).find(u"escape") != std::u16string_view::npos && !symlinks)
+    GTEST_SKIP() << "no symbolic links here";
+  const std::u16string url = Expand(c.url, DocsUrl());
+  // Reported by the engine, with no sender it can vouch for.
+  const auto params = Send(url, {}, u"$F/index.htm");
+  EXPECT_EQ(params.Cancel, !c.loads);
+  EXPECT_EQ(LogAfterReceived(),
+            c.loads ? std::vector<std::u16string>{}
+                    : std::vector<std::u16string>{
+                          u"Refused to load a file outside the documentation folder: " + url});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, LoadTest, ::testing::ValuesIn(kLoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BridgeTest, HugeUrlsAreLoggedCut) {
+  // A page controls URL lengths: a megabyte-long refused command costs a short log line.
+  const std::u16string url = u"openbrowser://" + std::u16string(1000000, u'a');
+  Send(url, {u"http://127.0.0.1/evil.htm"});
+  const auto lines = form.AppLog().Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            u"Received command: " + url.substr(0, kLoggedUrlLength) + u"… (1000014 characters)");
+}
 
 TEST_F(BridgeTest, StartPageIsAFileUrlOfTheExecutableFolder) {
   form.FormShow();

@@ -91,10 +91,26 @@ TEST(Paths, InsideFolderResolvesLinks) {
   TempFolder docs;
   TempFolder outside;
   fs::create_directories(docs.path() / "sub");
+  const fs::path notYetOutside = outside.path() / "not-yet";
+  const fs::path outsideFromDocs = fs::path("..") / outside.path().filename();
   // Not every system lets a test create a symbolic link (Windows without the privilege, Wine).
   std::error_code noLink;
-  fs::create_directory_symlink(outside.path(), docs.path() / "out", noLink);
-  if (!noLink) fs::create_directory_symlink(docs.path() / "sub", docs.path() / "in", noLink);
+  const auto link = [&](const fs::path& target, const char* name) {
+    if (!noLink) fs::create_directory_symlink(target, docs.path() / name, noLink);
+  };
+  link(outside.path(), "out");
+  link(docs.path() / "sub", "in");
+  // Links whose targets do not exist (yet) still lead there once someone creates them.
+  link(notYetOutside, "dangling");
+  link(outsideFromDocs / "not-yet", "dangling-relative");
+  link(notYetOutside / "deeper", "dangling-deeper");
+  link(docs.path() / "not-yet", "later");
+  link(fs::path("sub") / "not-yet", "later-relative");
+  link("out", "chain");
+  link("dangling-relative", "chain-dangling");
+  link("loop-b", "loop-a");
+  link("loop-a", "loop-b");
+  link("self", "self");
   if (noLink) GTEST_SKIP() << "no symbolic links here: " << noLink.message();
   const std::u16string f = docs.u16();
 
@@ -105,8 +121,35 @@ TEST(Paths, InsideFolderResolvesLinks) {
       {f + u"in/x", true},
       {f + u"out/x", false},
       {f + u"out", false},
+      // ".." after a link leaves where the link leads, not the folder the link sits in.
+      {f + u"out/../x", false},
+      {f + u"out/../" + docs.path().filename().u16string() + u"/x", true},
+      {f + u"in/../x", true},
+      {f + u"dangling/x", false},
+      {f + u"dangling", false},
+      {f + u"dangling/", false},
+      {f + u"dangling-relative/x", false},
+      {f + u"dangling-relative", false},
+      {f + u"dangling-deeper/../x", false},
+      {f + u"dangling/../../" + docs.path().filename().u16string() + u"/x", true},
+      {f + u"later/x", true},
+      {f + u"later", true},
+      {f + u"later-relative/x", true},
+      {f + u"chain/x", false},
+      {f + u"chain-dangling/x", false},
+      {f + u"chain-dangling", false},
+      // A loop resolves to nothing, so it is never inside.
+      {f + u"loop-a/x", false},
+      {f + u"loop-b", false},
+      {f + u"self", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsInsideFolder(c.path, f), c.inside) << ToUtf8(c.path);
+
+  // The folder goes through the same resolution, even when it is named through a link.
+  EXPECT_TRUE(IsInsideFolder(f + u"sub/x", f + u"in/"));
+  EXPECT_FALSE(IsInsideFolder(f + u"x", f + u"in/"));
+  EXPECT_TRUE(IsInsideFolder(notYetOutside.u16string() + u"/x", f + u"dangling/"));
+  EXPECT_FALSE(IsInsideFolder(f + u"x", f + u"loop-a/"));
 }
 
 }  // namespace

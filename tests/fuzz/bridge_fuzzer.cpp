@@ -1,7 +1,11 @@
-// The command bridge on arbitrary URL text, sent from a documentation page most of the time
-// and from a foreign page (the web, no page at all, a local file elsewhere) otherwise.
+// The command bridge on arbitrary URL text, relayed with an arbitrary chain of senders: the
+// documents from the sender up to the top (documentation pages, web pages, local files
+// elsewhere, inline frames, forged addresses that resolve oddly) and the top page the control
+// shows, which may disagree with the chain.
 //
-// Input: byte 0 picks the sender; the rest is the URL (see TextFromBytes).
+// Input: byte 0: bits 0-1 the chain's length (0-3), bit 2 a new window; then one byte per
+// chain entry and one for the top shown, each picking a document; the rest is the URL (see
+// TextFromBytes).
 
 #include <cstddef>
 #include <cstdint>
@@ -65,31 +69,32 @@ struct CountingApplication : FakeApplication {
   int titleCalls = 0;
 };
 
-struct Sender {
-  std::u16string source;
-  std::u16string top;
-  bool documentation;  // a page of the documentation folder, on a page of it
+struct Document {
+  std::u16string url;
+  bool documentation;  // a page of the documentation folder
 };
 
-FUZZ_HARNESS Sender PickSender(std::uint8_t byte) {
+FUZZ_HARNESS Document PickDocument(std::uint8_t byte) {
   const Documentation& d = Docs();
-  const std::u16string index = d.fileUrl + u"index.htm";
-  if (byte % 8 != 0) {
-    const std::u16string pages[] = {index, d.fileUrl + u"sub/page.htm",
-                                    d.fileUrl + u"index.htm?x=1#top", d.fileUrl};
-    return {pages[byte / 8 % 4], index, true};
-  }
-  const Sender foreign[] = {
-      {u"http://127.0.0.1:8000/evil.htm", u"http://127.0.0.1:8000/evil.htm", false},
-      {u"https://example.com/", index, false},
-      {index, u"http://127.0.0.1/frameset.htm", false},
-      {u"", u"", false},
-      {u"about:srcdoc", index, false},
-      {u"file:///tmp/elsewhere/page.htm", index, false},
-      {d.fileUrl.substr(0, d.fileUrl.size() - 1) + u"-other/page.htm", index, false},
-      {d.fileUrl + u"escape/secret.txt", index, false},
+  const Document documents[] = {
+      {d.fileUrl + u"index.htm", true},
+      {d.fileUrl + u"sub/page.htm", true},
+      {d.fileUrl + u"index.htm?x=1#top", true},
+      {d.fileUrl, true},
+      {u"http://127.0.0.1:8000/evil.htm", false},
+      {u"https://example.com/", false},
+      {u"", false},
+      {u"about:srcdoc", false},
+      {u"file:///tmp/elsewhere/page.htm", false},
+      {d.fileUrl.substr(0, d.fileUrl.size() - 1) + u"-other/page.htm", false},
+      {d.fileUrl + u"escape/secret.txt", false},
+      {d.fileUrl + u"loop/page.htm", false},
+      {u"file:///proc/self/exe", false},
+      {u"file://server" + d.folder + u"index.htm", false},
+      {u"FILE://" + d.folder + u"index.htm", true},
+      {d.fileUrl + u"sub/../../elsewhere.htm", false},
   };
-  return foreign[byte / 8 % 8];
+  return documents[byte % 16];
 }
 
 FUZZ_HARNESS bool StartsWith(std::u16string_view text, std::u16string_view start) {
@@ -115,8 +120,22 @@ FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std
   using namespace dochost::fuzz;
   if (size == 0) return 0;
   const Documentation& docs = Docs();
-  const Sender sender = PickSender(data[0]);
-  const std::u16string url = TextFromBytes(data + 1, size - 1);
+  const std::size_t chainLength = data[0] & 3;
+  const bool newWindow = (data[0] & 4) != 0;
+  if (size < 2 + chainLength) return 0;
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  bool documentation = chainLength > 0;
+  for (std::size_t i = 0; i < chainLength; ++i) {
+    const Document document = PickDocument(data[1 + i]);
+    params.SourceChain.push_back(document.url);
+    documentation = documentation && document.documentation;
+  }
+  const Document top = PickDocument(data[1 + chainLength]);
+  params.TopURL = top.url;
+  documentation = documentation && top.documentation;
+  params.NewWindow = newWindow;
+  const std::u16string url = TextFromBytes(data + 2 + chainLength, size - 2 - chainLength);
+  params.URL = url;
 
   CountingApplication application;
   CountingWindow window;
@@ -126,35 +145,52 @@ FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std
   system.params = {docs.folder + u"dochost"};
   TForm1 form(application, window, browser, system, locale);
   form.FormCreate();
-
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.URL = url;
-  params.SourceURL = sender.source;
-  params.TopURL = sender.top;
   browser.OnBeforeNavigate(params);
 
-  // Every navigation is logged exactly once, first, as it arrived.
-  const auto& lines = form.AppLog().Lines();
-  FUZZ_CHECK(!lines.empty() && lines.front() == u"Received command: " + url);
+  // Every navigation is logged exactly once, first, as it arrived (a long URL cut short).
+  const auto lines = form.AppLog().Lines();
+  FUZZ_CHECK(!lines.empty() && lines.front() == u"Received command: " + LoggedUrl(url));
   std::size_t received = 0;
   for (const auto& line : lines) received += StartsWith(line, u"Received command: ");
   FUZZ_CHECK(received == 1);
+  for (const auto& line : lines) FUZZ_CHECK(line.size() < 2 * kLoggedUrlLength + 200);
 
-  // The bridge never touches the window's life, the message boxes or the page's address.
+  // The bridge never touches the window's life or the message boxes.
   FUZZ_CHECK(application.terminated == 0 && application.messages.empty() &&
-             application.errors.empty() && browser.navigated.empty());
+             application.errors.empty());
   FUZZ_CHECK(window.calls == application.titleCalls && window.caption == application.title);
 
   bool isCommand = false;
   for (const auto prefix : kCommandPrefixes) isCommand = isCommand || Contains(url, prefix);
-  if (!isCommand || !sender.documentation) {
-    // Nothing happens; a command is stopped, anything else loads.
-    FUZZ_CHECK(system.opened.empty() && browser.scripts.empty() && window.calls == 0);
-    FUZZ_CHECK(params.Cancel == isCommand);
-    FUZZ_CHECK(lines.size() == (isCommand ? 2u : 1u));
+  const auto colon = url.find(u':');
+  std::u16string scheme = url.substr(0, colon == url.npos ? 0 : colon);
+  for (auto& c : scheme)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  const bool desktopLink = !isCommand && (scheme == u"mailto" || scheme == u"tel");
+
+  // A new window is shown in this one only for the documentation, and only what it asked for.
+  if (!browser.navigated.empty())
+    FUZZ_CHECK(newWindow && documentation && !isCommand && !desktopLink &&
+               browser.navigated == std::vector<std::u16string>{url});
+  if (desktopLink) {
+    FUZZ_CHECK(params.Cancel && browser.scripts.empty() && window.calls == 0);
+    FUZZ_CHECK(system.opened ==
+               (documentation ? std::vector<std::u16string>{url} : std::vector<std::u16string>{}));
     return 0;
   }
-
+  if (!isCommand || !documentation) {
+    FUZZ_CHECK(system.opened.empty() && browser.scripts.empty() && window.calls == 0);
+    if (isCommand || newWindow) {
+      FUZZ_CHECK(params.Cancel);
+    } else if (params.Cancel) {
+      // Not loaded only when it is a local file outside the folder.
+      const auto path = PathFromFileUrl(url, u'/');
+      FUZZ_CHECK(path && !IsInsideFolder(*path, docs.folder));
+      FUZZ_CHECK(lines.size() == 2 &&
+                 StartsWith(lines[1], u"Refused to load a file outside the documentation folder"));
+    }
+    return 0;
+  }
   // A command pseudo-URL is never loaded, and only the commands it names run.
   FUZZ_CHECK(params.Cancel);
   const bool openFolder = Contains(url, kOpenFolder);

@@ -1,5 +1,7 @@
 #include "tests/gui/Harness.h"
 
+#include <signal.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -86,6 +88,12 @@ bool Host::logged(const std::u16string& line) {
   for (const auto& l : log())
     if (l == line) return true;
   return false;
+}
+
+bool Host::killRenderer() {
+  qint64 pid = 0;
+  WaitFor([&] { return (pid = window_->browser().page()->renderProcessPid()) > 0; });
+  return pid > 0 && kill(static_cast<pid_t>(pid), SIGKILL) == 0;
 }
 
 }  // namespace dochost::testing

@@ -44,7 +44,7 @@ class Host {
   PlacedSystem& system() { return *system_; }
   FakeApplication& application() { return application_; }
   FakeLocale& locale() { return locale_; }
-  const std::vector<std::u16string>& log() { return window_->form().AppLog().Lines(); }
+  std::vector<std::u16string> log() { return window_->form().AppLog().Lines(); }
 
   // Shows the window and waits until the start page has loaded.
   bool show();
@@ -54,6 +54,8 @@ class Host {
   bool waitForScript(const QString& condition, int timeoutMs = 15000);
   // Whether any log line is exactly `line`.
   bool logged(const std::u16string& line);
+  // Kills the page's renderer process, as a crash would end it.
+  bool killRenderer();
 
  private:
   TempFolder temp_;

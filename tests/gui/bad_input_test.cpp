@@ -65,12 +65,34 @@ const BadInputCase kCases[] = {
        ASSERT_TRUE(WaitFor([&] { return host.system().opened.size() == 1; }));
        EXPECT_EQ(host.system().opened[0], docs + u"-rf");
      }},
-    {"FileLinkToAnotherFolderLoadsButGetsNoCommands", "location.href = 'file:///usr/share/'; true",
+    {"FileLinkToAnotherFolderIsNotLoaded", "location.href = 'file:///usr/share/'; true",
      [](Host& host, const std::u16string&) {
-       ASSERT_TRUE(host.waitForScript("location.href === 'file:///usr/share/'"));
-       host.eval("location.href = 'openfolder://x'; true");
-       ASSERT_TRUE(WaitFor([&] { return AnyLogLineStartsWith(host, u"Refused command from"); }));
-       EXPECT_TRUE(host.system().opened.empty());
+       ASSERT_TRUE(WaitFor([&] {
+         return host.logged(
+             u"Refused to load a file outside the documentation folder: file:///usr/share/");
+       }));
+       EXPECT_TRUE(host.eval("location.href").toString().endsWith("/index.htm"));
+     }},
+    {"FrameOfAFileOutsideIsNotLoaded",
+     "var f = document.createElement('iframe'); f.src = 'file:///etc/hostname';"
+     "document.body.appendChild(f); true",
+     [](Host& host, const std::u16string&) {
+       ASSERT_TRUE(WaitFor([&] {
+         return host.logged(
+             u"Refused to load a file outside the documentation folder: file:///etc/hostname");
+       }));
+     }},
+    {"HugeRefusedCommandsAreLoggedCut",
+     "for (var i = 0; i < 20; i++) location.href = 'openfolder://../' + 'x'.repeat(1000000); true",
+     [](Host& host, const std::u16string&) {
+       ASSERT_TRUE(WaitFor(
+           [&] {
+             int n = 0;
+             for (const auto& l : host.log()) n += l.rfind(u"Refused to open", 0) == 0;
+             return n == 20;
+           },
+           30000));
+       for (const auto& l : host.log()) EXPECT_LT(l.size(), 2200u);
      }},
     {"PageNavigatingItselfInATightLoop",
      "for (var i = 0; i < 2000; i++) location.href = 'sub/page2.htm?' + i; true",

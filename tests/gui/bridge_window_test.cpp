@@ -217,10 +217,10 @@ TEST(Bridge, WebPageInAFrameGetsNothing) {
   ASSERT_TRUE(host.waitForScript("document.title === 'frames a web page'"));
   host.eval(QStringLiteral("document.getElementById('web').src = '%1'; true")
                 .arg(server.url("framed.htm")));
+  // The frame cannot reach the documentation's top page, so its command goes to the engine,
+  // with no page the host could credit; the forged message it posted first does nothing.
   ASSERT_TRUE(WaitFor([&] {
-    for (const auto& line : host.log())
-      if (line.rfind(u"Refused command from http", 0) == 0) return true;
-    return false;
+    return host.logged(u"Refused command from no page: not a page of the documentation folder");
   }));
   WaitFor([] { return false; }, 300);
   EXPECT_TRUE(host.system().opened.empty());

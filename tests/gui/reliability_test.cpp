@@ -1,7 +1,6 @@
 // The host stays up when a page's renderer dies or a page's script never returns.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QElapsedTimer>
 #include <filesystem>
@@ -19,12 +18,6 @@ int CountLinesStartingWith(Host& host, const std::u16string& start) {
   return count;
 }
 
-bool KillRenderer(Host& host) {
-  qint64 pid = 0;
-  WaitFor([&] { return (pid = host.window().browser().page()->renderProcessPid()) > 0; });
-  return pid > 0 && kill(static_cast<pid_t>(pid), SIGKILL) == 0;
-}
-
 bool MarkerShown(Host& host) {
   return host.waitForScript("document.getElementById('marker') !== null", 20000);
 }
@@ -33,7 +26,7 @@ TEST(Reliability, KilledRendererShowsTheDocumentationAgain) {
   Host host("basic");
   ASSERT_TRUE(host.show());
   for (int i = 1; i <= 2; ++i) {
-    ASSERT_TRUE(KillRenderer(host));
+    ASSERT_TRUE(host.killRenderer());
     ASSERT_TRUE(
         WaitFor([&] { return CountLinesStartingWith(host, u"The page's renderer ") == i; }));
     EXPECT_TRUE(MarkerShown(host)) << "after kill " << i;
@@ -49,7 +42,7 @@ TEST(Reliability, RendererThatKeepsDyingGetsAClearPageInsteadOfALoop) {
   Host host("basic");
   ASSERT_TRUE(host.show());
   for (int i = 1; i <= 3; ++i) {
-    ASSERT_TRUE(KillRenderer(host));
+    ASSERT_TRUE(host.killRenderer());
     ASSERT_TRUE(
         WaitFor([&] { return CountLinesStartingWith(host, u"The page's renderer ") == i; }));
     if (i < 3) {
