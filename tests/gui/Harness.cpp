@@ -111,6 +111,7 @@ LocalWebServer::LocalWebServer(const fs::path& root) : root_(root), server_(new 
       QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
         const QByteArray request = socket->readAll();
         const QByteArray path = request.split(' ').value(1);
+        requested_.append(QString::fromUtf8(path));
         QFile file(QString::fromStdString((root_ / path.mid(1).toStdString()).string()));
         QByteArray body;
         QByteArray status = "404 Not Found";
@@ -118,7 +119,9 @@ LocalWebServer::LocalWebServer(const fs::path& root) : root_(root), server_(new 
           body = file.readAll();
           status = "200 OK";
         }
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\n" +
+        // Service workers must come as script.
+        const QByteArray type = path.endsWith(".js") ? "text/javascript" : "text/html";
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "; charset=utf-8\r\n" +
                       "Content-Length: " + QByteArray::number(body.size()) +
                       "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();

@@ -3,6 +3,7 @@
 // Helpers for tests that drive the real window and browser: load a fixture folder as if the
 // executable stood in it, wait for the page, run script in it and read the result back.
 
+#include <QStringList>
 #include <QVariant>
 #include <QWebEngineProfile>
 #include <filesystem>
@@ -81,9 +82,12 @@ class LocalWebServer {
   explicit LocalWebServer(const std::filesystem::path& root);
   ~LocalWebServer();
   QString url(const QString& path) const;
+  // Every path asked for so far, query included.
+  const QStringList& requested() const { return requested_; }
 
  private:
   std::filesystem::path root_;
+  QStringList requested_;
   QTcpServer* server_;
 };
 
