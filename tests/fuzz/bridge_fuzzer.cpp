@@ -183,9 +183,9 @@ FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std
     if (isCommand || newWindow) {
       FUZZ_CHECK(params.Cancel);
     } else if (params.Cancel) {
-      // Not loaded only when it is a local file outside the folder.
+      // Not loaded only when it is a local file with no path inside the folder.
       const auto path = PathFromFileUrl(url, u'/');
-      FUZZ_CHECK(path && !IsInsideFolder(*path, docs.folder));
+      FUZZ_CHECK(scheme == u"file" && (!path || !IsInsideFolder(*path, docs.folder)));
       FUZZ_CHECK(lines.size() == 2 &&
                  StartsWith(lines[1], u"Refused to load a file outside the documentation folder"));
     }
