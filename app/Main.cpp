@@ -31,8 +31,8 @@ std::u16string SchemeOf(std::u16string_view url) {
   return scheme;
 }
 
-bool IsDesktopLink(std::u16string_view url) {
-  const std::u16string scheme = SchemeOf(url);
+// Whether a scheme, in lower case, is one of kDesktopLinkSchemes.
+bool IsDesktopScheme(std::u16string_view scheme) {
   for (const auto known : kDesktopLinkSchemes)
     if (scheme == known) return true;
   return false;
@@ -150,7 +150,8 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
     return;
   }
 
-  if (IsDesktopLink(url)) {
+  const std::u16string scheme = SchemeOf(url);
+  if (IsDesktopScheme(scheme)) {
     // Never loaded by the engine: the desktop gets it, on the same terms as a command.
     Params.Cancel = true;
     if (SentByDocumentation(Params, foreign)) {
@@ -174,7 +175,7 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
   }
 
   // Of the local files, only the documentation's own are shown, in the window or a frame.
-  if (SchemeOf(url) == u"file" && !IsDocumentationPage(url)) {
+  if (scheme == u"file" && !IsDocumentationPage(url)) {
     appLog_->Add(u"Refused to load a file outside the documentation folder: " + LoggedUrl(url));
     Params.Cancel = true;
   }

@@ -18,7 +18,30 @@ QString JsonList(const List& list) {
   return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
+// The documents from `w` up to its top, each address read from the window itself: in the
+// host's script world a page's script cannot replace `location`, `parent` or `top`. Null when
+// a document on the way is of another origin: the caller cannot vouch for it.
+const QString kChainFrom = QStringLiteral(R"JS(function chainFrom(w) {
+    const urls = [];
+    try {
+      for (;;) {
+        urls.push(String(w.location.href));
+        if (w === w.top) return urls;
+        w = w.parent;
+      }
+    } catch (e) {
+      return null;
+    }
+  })JS");
+
 }  // namespace
+
+QString OpenerChainScript() {
+  return QStringLiteral(
+             "(function () {\n  %1\n  return window.opener ? chainFrom(window.opener) || [] : "
+             "[];\n})()")
+      .arg(kChainFrom);
+}
 
 QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeMethod) {
   const QString strings = QString::fromUtf8(
@@ -32,22 +55,7 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
   const relayName = 'dochostRelay';
   if (typeof navigation === 'undefined') return;
 
-  // The documents from this one up to the top, each address read from the window itself:
-  // in this world a page's script cannot replace `location`, `parent` or `top`. Null when a
-  // document on the way is of another origin: this frame cannot vouch for it.
-  function chain() {
-    const urls = [];
-    let w = window;
-    try {
-      for (;;) {
-        urls.push(String(w.location.href));
-        if (w === w.top) return urls;
-        w = w.parent;
-      }
-    } catch (e) {
-      return null;
-    }
-  }
+  %4
 
   // Only the top frame holds the channel to the host. It offers a relay to the frames
   // below it as a property of its window in this world, which no page's script can see.
@@ -66,7 +74,7 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
   // Hands the URL to the host; false when this frame cannot reach the top frame's relay,
   // and the navigation is left to the engine, whose handler refuses it.
   function relay(kind, url) {
-    const urls = chain();
+    const urls = chainFrom(window);
     if (!urls) return false;
     let deliver;
     try {
@@ -115,7 +123,7 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
   });
 })();
 )JS")
-      .arg(JsonList(kCommandPrefixes), JsonList(kDesktopLinkSchemes), strings);
+      .arg(JsonList(kCommandPrefixes), JsonList(kDesktopLinkSchemes), strings, kChainFrom);
 }
 
 }  // namespace dochost

@@ -15,4 +15,9 @@ namespace dochost {
 // relay at all, and nothing is ever posted where a page could listen.
 QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeMethod);
 
+// Run in a new window's page, in the hook's script world: the documents from the window's
+// opener up to the opener's top, read as the hook reads them; empty without an opener or when
+// one of them is of another origin.
+QString OpenerChainScript();
+
 }  // namespace dochost

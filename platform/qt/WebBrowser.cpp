@@ -29,22 +29,6 @@ bool EngineLoads(const QUrl& url) {
   return kSchemes.contains(url.scheme().toLower());
 }
 
-// Run in a new window's page: the documents from its opener up to the opener's top, read
-// in the host's script world as the navigation hook reads them; empty without an opener or
-// when one of them is of another origin.
-const QString kOpenerChainScript = QStringLiteral(R"JS((function () {
-  try {
-    let w = window.opener;
-    const urls = [];
-    while (w) {
-      urls.push(String(w.location.href));
-      if (w === w.top) return urls;
-      w = w.parent;
-    }
-  } catch (e) {}
-  return [];
-})())JS");
-
 // How long a new window that asked for nothing, or whose opener does not answer, is kept.
 constexpr int kNewWindowWaitMs = 5000;
 
@@ -170,7 +154,8 @@ bool WebBrowser::navigationRequested(const QUrl& url, bool, bool) {
 }
 
 void WebBrowser::relayed(const QString& url, const QStringList& sources, bool newWindow) {
-  // The hook has already stopped this navigation in the page.
+  // The hook has already stopped this navigation in the page, or the new window's page
+  // refused it.
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url);
   for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
@@ -189,10 +174,10 @@ QWebEnginePage* WebBrowser::catchNewWindow() {
     if (*decided) return;
     *decided = true;
     catcher->deleteLater();
-    newWindowRequested(url, opener);
+    relayed(url.toString(QUrl::FullyEncoded), opener, true);
   };
   connect(catcher, &NewWindowCatcher::requested, this, [catcher, decide](const QUrl& url) {
-    catcher->runJavaScript(kOpenerChainScript, QWebEngineScript::ApplicationWorld,
+    catcher->runJavaScript(OpenerChainScript(), QWebEngineScript::ApplicationWorld,
                            [decide, url](const QVariant& result) {
                              QStringList chain;
                              for (const QVariant& v : result.toList()) chain.append(v.toString());
@@ -202,15 +187,6 @@ QWebEnginePage* WebBrowser::catchNewWindow() {
   QTimer::singleShot(kNewWindowWaitMs, catcher,
                      [decide] { decide(QUrl(QStringLiteral("about:blank")), {}); });
   return catcher;
-}
-
-void WebBrowser::newWindowRequested(const QUrl& url, const QStringList& opener) {
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.URL = ToU16(url.toString(QUrl::FullyEncoded));
-  for (const QString& source : opener) params.SourceChain.push_back(ToU16(source));
-  params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
-  params.NewWindow = true;
-  if (OnBeforeNavigate) OnBeforeNavigate(params);
 }
 
 void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info) {

@@ -86,7 +86,6 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
   void relayed(const QString& url, const QStringList& sources, bool newWindow);
   QWebEnginePage* catchNewWindow();
-  void newWindowRequested(const QUrl& url, const QStringList& opener);
   void loadingChanged(const QWebEngineLoadingInfo& info);
   void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
   void showMessagePage(const QString& html);
