@@ -82,6 +82,15 @@ const BadInputCase kCases[] = {
              u"Refused to load a file outside the documentation folder: file:///etc/hostname");
        }));
      }},
+    {"ObjectOfAFileOutsideIsNotLoaded",
+     "var o = document.createElement('object'); o.data = 'file:///etc/hostname';"
+     "o.type = 'text/html'; document.body.appendChild(o); true",
+     [](Host& host, const std::u16string&) {
+       ASSERT_TRUE(WaitFor([&] {
+         return host.logged(
+             u"Refused to load a file outside the documentation folder: file:///etc/hostname");
+       }));
+     }},
     {"HugeRefusedCommandsAreLoggedCut",
      "for (var i = 0; i < 20; i++) location.href = 'openfolder://../' + 'x'.repeat(1000000); true",
      [](Host& host, const std::u16string&) {
