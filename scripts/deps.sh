@@ -4,6 +4,8 @@
 #   deps.sh            the Linux build, its tests and the run command
 #   deps.sh --windows  also the Windows cross build and Wine, which runs its tests
 #   deps.sh --bench    also Chromium, to compare with, and the X11 headers the benchmark uses
+#   deps.sh --package  also what scripts/package.sh and its clean-system test use
+# Options can be combined.
 set -euo pipefail
 
 packages=(
@@ -15,17 +17,30 @@ packages=(
 )
 # Locales the log-file and language tests run under: "source charmap name".
 locales=("en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8" "de_DE UTF-8 de_DE.UTF-8")
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(chromium libx11-dev)
-fi
-if [ "${1:-}" = "--windows" ]; then
-  # The -posix compilers (GoogleTest needs their thread model); GoogleTest's sources, built
-  # for Windows; Wine for 64-bit programs.
-  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
-  # Wine takes the display language and the ANSI code page from the POSIX locale, and only
-  # from one that is generated.
-  locales+=("zh_TW UTF-8 zh_TW.UTF-8" "cy_GB UTF-8 cy_GB.UTF-8")
-fi
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=(chromium libx11-dev) ;;
+    --windows)
+      # The -posix compilers (GoogleTest needs their thread model); GoogleTest's sources,
+      # built for Windows; Wine for 64-bit programs.
+      packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+      # Wine takes the display language and the ANSI code page from the POSIX locale, and
+      # only from one that is generated.
+      locales+=("zh_TW UTF-8 zh_TW.UTF-8" "cy_GB UTF-8 cy_GB.UTF-8")
+      ;;
+    --package)
+      # Laying out the folder (qtpaths6, patchelf, xz); a minimal Debian root to run it in,
+      # entered without root rights (debootstrap, bubblewrap); reading its window from outside
+      # (xdotool); a read-only medium to start it from (e2fsprogs).
+      packages+=(qt6-base-dev-tools patchelf xz-utils binutils debootstrap bubblewrap xdotool
+        e2fsprogs)
+      ;;
+    *)
+      echo "deps.sh: unknown option $option" >&2
+      exit 2
+      ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

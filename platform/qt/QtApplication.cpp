@@ -24,6 +24,7 @@
 #include "app/Text.h"
 #include "platform/os/os.h"
 #include "platform/qt/MainWindow.h"
+#include "platform/qt/RuntimeCheck.h"
 
 namespace dochost {
 
@@ -132,6 +133,18 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QApplication app(argc, argv.data());
 
+  // A folder copied in part (an interrupted copy, a medium with bad sectors) is named as
+  // such, rather than ending in the engine's own abort without a window.
+  if (const QString missing = MissingRuntimeParts(); !missing.isEmpty()) {
+    const QString problem =
+        QStringLiteral(
+            "dochost cannot start: files it needs are missing from its folder.\n%1"
+            "Copy dochost and the folder beside it again from the original medium.")
+            .arg(missing);
+    std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, QStringLiteral("dochost"), problem);
+    return 1;
+  }
   if (const std::u16string problem = BrowserEngineStartProblem(); !problem.empty()) {
     std::fprintf(stderr, "%s\n", ToUtf8(problem).c_str());
     QMessageBox::critical(nullptr, QString(), FromU16(problem));

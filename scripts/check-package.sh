@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Checks a shipped folder (scripts/package.sh): every ELF file in it may need only libraries
+# that are in its runtime folder or that its system-libraries.txt leaves to the system.
+#   check-package.sh dist/dochost-linux-x86_64
+set -euo pipefail
+folder=${1:?usage: check-package.sh FOLDER}
+runtime=$folder/dochost-runtime
+patterns=$(grep -v -e '^#' -e '^$' "$runtime/system-libraries.txt")
+
+left_to_system() {
+  local pattern
+  while read -r pattern; do
+    # shellcheck disable=SC2254
+    case "$1" in $pattern) return 0 ;; esac
+  done <<<"$patterns"
+  return 1
+}
+
+files=0
+problems=0
+while read -r file; do
+  head -c4 "$file" | grep -q ELF || continue
+  files=$((files + 1))
+  while read -r library; do
+    [ -f "$runtime/lib/$library" ] && continue
+    left_to_system "$library" && continue
+    echo "${file#"$folder"/} needs $library, which is neither bundled nor left to the system"
+    problems=$((problems + 1))
+  done < <(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+done < <(find "$folder" -type f)
+if ((problems)); then
+  echo "check-package: $problems missing libraries in $files ELF files" >&2
+  exit 1
+fi
+echo "check-package: the $files ELF files in $folder need only bundled or system libraries"

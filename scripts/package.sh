@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Builds a release of dochost and lays out the folder a publisher ships beside index.htm:
+#
+#   dist/dochost-linux-x86_64/
+#     dochost            the executable the reader starts
+#     dochost-runtime/   Qt, the browser engine and every library they need that a desktop
+#                        does not always have, found through the executable's RPATH ($ORIGIN)
+#                        and the qt.conf built into it; nothing to install, no variables
+#   dist/dochost-linux-x86_64.tar.xz
+#
+# Then writes what the folder needs of the system, and its size, to bench/RESULTS.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh --package
+
+build=${BUILD_DIR:-build-release}
+name=dochost-linux-x86_64
+runtime=dochost-runtime
+out=dist/$name
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOCHOST_TESTS=OFF \
+  -DDOCHOST_RUNTIME_FOLDER="$runtime" >/dev/null
+cmake --build "$build" --target dochost -j"$(nproc)"
+
+# What the system keeps: libraries every Linux desktop has, and that must match its kernel,
+# its graphics hardware or its other programs. Based on the exclude list that portable
+# Linux application bundles share; one name or pattern per line. Everything else is bundled.
+read -r -d '' system_libraries <<'EOF' || true
+# The C library and its loader: tied to the kernel and to each other, never bundled.
+ld-linux-x86-64.so.2
+libc.so.6
+libm.so.6
+libmvec.so.1
+libdl.so.2
+libpthread.so.0
+librt.so.1
+libresolv.so.2
+libutil.so.1
+libanl.so.1
+libBrokenLocale.so.1
+libthread_db.so.1
+libcidn.so.1
+libnss_*.so.2
+# The C++ runtime: the graphics drivers (Mesa's among them) link the system's copy, and an
+# older bundled one makes them fail to load.
+libstdc++.so.6
+libgcc_s.so.1
+# OpenGL, EGL, GLX and their dispatch libraries, GBM and DRM: part of the graphics driver.
+libGL.so.1
+libEGL.so.1
+libGLX.so.0
+libGLdispatch.so.0
+libOpenGL.so.0
+libglapi.so.0
+libgbm.so.1
+libdrm.so.2
+libwayland-client.so.0
+# X11 and xcb client libraries: they speak to the reader's display server, and the system's
+# graphics driver links them too.
+libX11.so.6
+libX11-xcb.so.1
+libX*.so.*
+libxcb.so.1
+libxcb-*.so.*
+libxkbfile.so.1
+libxshmfence.so.1
+libICE.so.6
+libSM.so.6
+# Fonts: the system's font configuration and its renderer, with the reader's fonts.
+libfontconfig.so.1
+libfreetype.so.6
+# Sound: must match the system's sound server.
+libasound.so.2
+libjack.so.0
+libpipewire-0.3.so.0
+# Base libraries every system has, and that the libraries above link in their system form.
+libexpat.so.1
+libz.so.1
+libuuid.so.1
+libgpg-error.so.0
+libcom_err.so.2
+libgmp.so.10
+libusb-1.0.so.0
+EOF
+
+# Qt's plugins the window uses: the X11 platform and its OpenGL integrations, input methods
+# (compose sequences, IBus), printing through CUPS.
+plugins=(
+  platforms/libqxcb.so
+  xcbglintegrations/libqxcb-glx-integration.so
+  xcbglintegrations/libqxcb-egl-integration.so
+  platforminputcontexts/libcomposeplatforminputcontextplugin.so
+  platforminputcontexts/libibusplatforminputcontextplugin.so
+  printsupport/libcupsprintersupport.so
+)
+# NSS, which the engine starts, loads its cryptographic module by name rather than linking it.
+nss_modules=(libsoftokn3.so libfreeblpriv3.so libfreebl3.so)
+
+qt_query() { /usr/lib/qt6/bin/qtpaths6 --query "$1"; }
+qt_libexec=$(qt_query QT_INSTALL_LIBEXECS)
+qt_plugins=$(qt_query QT_INSTALL_PLUGINS)
+qt_data=$(qt_query QT_INSTALL_DATA)
+qt_translations=$(qt_query QT_INSTALL_TRANSLATIONS)
+multiarch=/usr/lib/x86_64-linux-gnu
+
+is_system_library() {
+  local pattern
+  while read -r pattern; do
+    case "$pattern" in '' | '#'*) continue ;; esac
+    # shellcheck disable=SC2254
+    case "$1" in $pattern) return 0 ;; esac
+  done <<<"$system_libraries"
+  return 1
+}
+
+rm -rf "$out" "dist/$name.tar.xz"
+mkdir -p "$out/$runtime"/{lib,libexec,plugins,resources,translations}
+rt=$out/$runtime
+
+cp "$build/dochost" "$out/dochost"
+cp "$qt_libexec/QtWebEngineProcess" "$rt/libexec/"
+for plugin in "${plugins[@]}"; do
+  mkdir -p "$rt/plugins/$(dirname "$plugin")"
+  cp "$qt_plugins/$plugin" "$rt/plugins/$plugin"
+done
+# NSS looks for them in its own folder.
+for module in "${nss_modules[@]}"; do
+  cp "$multiarch/$module" "$rt/lib/"
+done
+cp "$qt_data"/resources/qtwebengine_*.pak "$rt/resources/"
+cp -r "$qt_translations/qtwebengine_locales" "$rt/translations/"
+
+# Every library the executables and plugins need, found as the loader finds them here.
+elf_files() { find "$out" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print; }
+declare -A bundled=()
+while read -r library path; do
+  is_system_library "$library" && continue
+  [ -n "${bundled[$library]:-}" ] && continue
+  bundled[$library]=1
+  cp -L "$path" "$rt/lib/$library"
+done < <(elf_files | xargs -d '\n' ldd 2>/dev/null |
+  awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }' | sort -u)
+
+# The helper program finds Qt through a qt.conf beside it, as the executable does through
+# the one built into it.
+cat >"$rt/libexec/qt.conf" <<'EOF'
+[Paths]
+Prefix = ..
+Libraries = lib
+LibraryExecutables = libexec
+Plugins = plugins
+Data = .
+Translations = translations
+EOF
+printf '%s\n' "$system_libraries" >"$rt/system-libraries.txt"
+cat >"$rt/README.txt" <<'EOF'
+This folder holds the programs and libraries dochost needs to show the documentation:
+the browser engine, Qt and their resources. dochost finds it beside itself by its name.
+Keep it as it is, next to the dochost program; do not rename, move or change it.
+system-libraries.txt lists what it expects the system to provide.
+EOF
+
+# Strip debug information, then point every file at the bundled libraries.
+while read -r file; do
+  strip --strip-unneeded "$file"
+  case "$file" in
+    "$out/dochost") patchelf --force-rpath --set-rpath "\$ORIGIN/$runtime/lib" "$file" ;;
+    "$rt/lib/"*) patchelf --force-rpath --set-rpath '$ORIGIN' "$file" ;;
+    "$rt/libexec/"*) patchelf --force-rpath --set-rpath '$ORIGIN/../lib' "$file" ;;
+    "$rt/plugins/"*) patchelf --force-rpath --set-rpath '$ORIGIN/../../lib' "$file" ;;
+  esac
+done < <(elf_files)
+
+# A library that is neither bundled nor left to the system would stop the program on a
+# reader's machine: none may remain.
+bash scripts/check-package.sh "$out"
+
+XZ_OPT=-T0 tar -C dist -cJf "dist/$name.tar.xz" "$name"
+bash scripts/package-report.sh "$out" "dist/$name.tar.xz"
+echo "Wrote $out/ and dist/$name.tar.xz"
