@@ -56,12 +56,25 @@ libgbm.so.1
 libdrm.so.2
 libwayland-client.so.0
 # X11 and xcb client libraries: they speak to the reader's display server, and the system's
-# graphics driver links them too.
-libX11.so.6
-libX11-xcb.so.1
+# graphics driver links them too. The xcb utility libraries (icccm, image, keysyms,
+# render-util, util) are not part of them and are bundled.
 libX*.so.*
 libxcb.so.1
-libxcb-*.so.*
+libxcb-composite.so.0
+libxcb-damage.so.0
+libxcb-dri2.so.0
+libxcb-dri3.so.0
+libxcb-glx.so.0
+libxcb-present.so.0
+libxcb-randr.so.0
+libxcb-render.so.0
+libxcb-shape.so.0
+libxcb-shm.so.0
+libxcb-sync.so.1
+libxcb-xfixes.so.0
+libxcb-xinerama.so.0
+libxcb-xinput.so.0
+libxcb-xkb.so.1
 libxkbfile.so.1
 libxshmfence.so.1
 libICE.so.6

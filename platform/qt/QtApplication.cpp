@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcessEnvironment>
@@ -56,6 +57,31 @@ void DisableShaderDiskCaches() {
   qputenv("__GL_SHADER_DISK_CACHE", "0");
 }
 
+// Fontconfig writes a cache of the fonts it scans to the first writable cache folder, the
+// user's own (~/.cache/fontconfig) where the system's is missing or out of date. Listed first,
+// the host's private folder takes those writes; the system's and the user's caches are still
+// read, and the fonts are the system's configuration.
+void KeepFontCacheIn(const QString& folder) {
+#ifdef Q_OS_LINUX
+  const QString system = qEnvironmentVariable("FONTCONFIG_FILE");
+  const QString included =
+      QDir::isAbsolutePath(system) ? system : QStringLiteral("/etc/fonts/fonts.conf");
+  QFile config(QDir(folder).filePath(QStringLiteral("fonts.conf")));
+  if (!config.open(QIODevice::WriteOnly)) return;
+  config.write(
+      QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                     "<fontconfig>\n  <cachedir>%1</cachedir>\n"
+                     "  <include ignore_missing=\"yes\">%2</include>\n</fontconfig>\n")
+          .arg(QDir(folder).filePath(QStringLiteral("fontconfig")).toHtmlEscaped(),
+               included.toHtmlEscaped())
+          .toUtf8());
+  config.close();
+  qputenv("FONTCONFIG_FILE", QFile::encodeName(config.fileName()));
+#else
+  Q_UNUSED(folder);
+#endif
+}
+
 #ifdef Q_OS_UNIX
 int quitSignalPipe[2] = {-1, -1};
 
@@ -100,6 +126,8 @@ void QtApplication::ShowMessage(const std::u16string& text) {
 }
 
 void QtApplication::ShowError(const std::u16string& text) {
+  // Also for whoever started the host from a terminal or a script, which see no window.
+  std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
   QMessageBox box(QMessageBox::Critical, title_, FromU16(text), QMessageBox::Ok);
   box.exec();
 }
@@ -126,6 +154,11 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
 
   ClearEngineControlVariables();
   DisableShaderDiskCaches();
+  // What must be kept on disk while the host runs, even off the record (a page's databases,
+  // caches, service workers, the font cache) goes to one private folder (mode 0700), removed
+  // when the window closes. Made before anything starts that could write elsewhere.
+  QTemporaryDir engineFolder(QDir::tempPath() + QStringLiteral("/dochost-XXXXXX"));
+  if (engineFolder.isValid()) KeepFontCacheIn(engineFolder.path());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Without a GPU the view's scene is drawn in software outright: emulated OpenGL would make
   // the start page appear later and hold about 40 MB more (bench/RESULTS.md).
@@ -150,10 +183,6 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
     QMessageBox::critical(nullptr, QString(), FromU16(problem));
     return 1;
   }
-
-  // What the engine must keep on disk even off the record (a page's databases, caches,
-  // service workers) goes to one private folder (mode 0700), removed when the window closes.
-  QTemporaryDir engineFolder(QDir::tempPath() + QStringLiteral("/dochost-XXXXXX"));
   if (!engineFolder.isValid()) {
     const QString problem = QStringLiteral("dochost cannot create its temporary folder in %1: %2")
                                 .arg(QDir::tempPath(), engineFolder.errorString());

@@ -35,6 +35,8 @@ struct Start {
   std::vector<std::pair<QString, QString>> environment;
   // As an ordinary user with the engine's sandbox on, also when the tests run as root.
   bool ordinaryUser = false;
+  // Files the user's home holds before the start: path in the home, file copied there.
+  std::vector<std::pair<std::string, fs::path>> homeFiles;
 };
 
 // The user an ordinary run takes when the tests run as root.
@@ -51,6 +53,10 @@ class HostProcess {
     std::ofstream(bin.path() / "xdg-open")
         << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (bin.path() / "opened").string() << "'\n";
     fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
+    for (const auto& [inHome, source] : start.homeFiles) {
+      fs::create_directories((home.path() / inHome).parent_path());
+      fs::copy_file(source, home.path() / inHome);
+    }
 
     QProcessEnvironment env;
     env.insert("PATH", QString::fromStdString(bin.path().string()) + ":/usr/bin:/bin");
@@ -69,8 +75,10 @@ class HostProcess {
         fs::permissions(folder->path(), fs::perms::owner_all | fs::perms::group_read |
                                             fs::perms::group_exec | fs::perms::others_read |
                                             fs::perms::others_exec);
-      for (const TempFolder* folder : {&home, &runtime, &temp})
+      for (const TempFolder* folder : {&home, &runtime, &temp, &bin})
         if (chown(folder->path().c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "chown";
+      fs::permissions(bin.path() / "xdg-open", fs::perms::others_read | fs::perms::others_exec,
+                      fs::perm_options::add);
       fs::permissions(runtime.path(), fs::perms::owner_all);
       program = "setpriv";
       arguments.prepend(executable);
@@ -183,6 +191,20 @@ TEST(Process, LeavesNothingInHomeOrTheDocumentationFolder) {
   WaitFor([] { return false; }, 1000);
   EXPECT_EQ(Listing(run.home.path()), std::set<std::string>{});
   EXPECT_EQ(Listing(run.docs.path()), before);
+}
+
+// A font of the user's own that no font cache knows yet: the font library would write a
+// cache for it into the home.
+TEST(Process, UncachedUserFontLeavesNoFontCacheInHome) {
+  const std::string font = ".local/share/fonts/DejaVuSans.ttf";
+  Start start;
+  start.ordinaryUser = true;  // root's font cache folder is the system's
+  start.homeFiles = {{font, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}};
+  HostProcess run(start);
+  ASSERT_TRUE(run.shown());
+  ASSERT_TRUE(run.end());
+  EXPECT_EQ(Listing(run.home.path()),
+            (std::set<std::string>{".local", ".local/share", ".local/share/fonts", font}));
 }
 
 // The user's language as the desktop sets it reaches the page.
