@@ -173,8 +173,22 @@ check "the start page signals its paint" opened http://painted
 check "getlanguage:// answers DEWW under LANG=de_DE.UTF-8" opened http://language-DEWW
 check "openfolder://files/datasheet.pdf reaches the desktop's opener" \
   opened /media/docs/files/datasheet.pdf
-check "the engine's sandbox is as announced" \
-  bash -c "[ $as_uid = 0 ] || ! grep -q 'Sandboxing disabled' '$work/out/host.log'"
+# With the sandbox on, the engine's helpers (the zygote and the renderers it forks) run in a
+# user namespace of their own.
+sandboxed_renderers() {
+  local host_ns helper
+  host_ns=$(readlink "/proc/$(pgrep -n -x dochost)/ns/user") || return 1
+  for helper in $(pgrep -f 'libexec/QtWebEngineProcess'); do
+    [ "$(readlink "/proc/$helper/ns/user")" != "$host_ns" ] && return 0
+  done
+  return 1
+}
+if [ "$as_uid" = 0 ]; then
+  check "the engine runs without its sandbox, as announced" \
+    grep -q 'Sandboxing disabled' "$work/out/host.log"
+else
+  check "the engine's renderers run in its sandbox" sandboxed_renderers
+fi
 kill -TERM "$(pgrep -n -x dochost)"
 check "-log on a read-only medium reports the error" \
   wait_for "grep -q 'The log file could not be written' '$work/out/host.log'" 20
@@ -199,7 +213,7 @@ stop_host
 check "HOME stays empty (writable folder)" home_empty
 
 # --- A damaged folder: the reader is told what is missing.
-damaged() { # NAME PATH-IN-RUNTIME EXPECTED-WORDS
+damaged() { # NAME PATH-IN-RUNTIME EXPECTED-WORDS [window]
   local copy=$work/damaged-$1
   mkdir -p "$copy"
   cp -al "$probe"/. "$copy/"
@@ -211,10 +225,13 @@ damaged() { # NAME PATH-IN-RUNTIME EXPECTED-WORDS
     fail "a folder without $2 names it"
     sed 's/^/#   /' "$work/out/host.log"
   fi
+  if [ "${4:-}" = window ]; then
+    check "a folder without $2 says so in a window" wait_for "host_window >/dev/null" 10
+  fi
   stop_host
 }
-damaged helper libexec/QtWebEngineProcess "dochost-runtime/libexec/QtWebEngineProcess"
-damaged resources resources "dochost-runtime/resources/qtwebengine_resources.pak"
+damaged helper libexec/QtWebEngineProcess "dochost-runtime/libexec/QtWebEngineProcess" window
+damaged resources resources "dochost-runtime/resources/qtwebengine_resources.pak" window
 damaged library lib/libQt6WebEngineCore.so.6 "libQt6WebEngineCore.so.6: cannot open"
 
 echo "package: $passed passed, $failed failed"

@@ -18,6 +18,10 @@ bash scripts/test-windows.sh | tee -a "$summary"
 # each builds with clang in a folder of its own (build-sanitize, build-fuzz).
 bash scripts/sanitize.sh | tee -a "$summary"
 bash scripts/fuzz.sh
+# The shipped folder, built as a publisher builds it and run on a clean system.
+bash scripts/package.sh
+bash scripts/test-package.sh | tee -a "$summary"
 passed=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' "$summary" |
   awk '{ total += $NF } END { print total + 0 }')
+passed=$((passed + $(sed -n 's/^package: \([0-9]*\) passed, 0 failed$/\1/p' "$summary")))
 echo "all suites: $passed passed, 0 failed"
