@@ -15,8 +15,10 @@ reader=1000
 work=$(mktemp -d /tmp/dochost-package-test.XXXXXX)
 chmod 755 "$work"
 xvfb=
+# The host and the engine's helpers started from the media (as seen from outside the root).
+export host_pattern='^/media/docs/dochost( |$)'
 cleanup() {
-  pkill -KILL -u "$reader" 2>/dev/null || true
+  pkill -KILL -f '^/media/docs/dochost' 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
@@ -114,7 +116,7 @@ start_host() { # MODE MEDIUM ARGUMENTS...
 }
 stop_host() {
   kill -TERM "$host" 2>/dev/null || true
-  pkill -TERM -x dochost 2>/dev/null || true
+  pkill -TERM -f "$host_pattern" 2>/dev/null || true
   wait_for "! kill -0 $host" 20 || kill -KILL "$host" 2>/dev/null || true
   wait "$host" 2>/dev/null || true
 }
@@ -133,7 +135,7 @@ painted() {
 # The dochost window (by its process), shown on the display.
 host_window() {
   local pid
-  pid=$(pgrep -n -x dochost) && xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1
+  pid=$(pgrep -n -f "$host_pattern") && xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1
 }
 confirm_box() { # presses Enter in the host's message box
   local window
@@ -177,7 +179,7 @@ check "openfolder://files/datasheet.pdf reaches the desktop's opener" \
 # user namespace of their own.
 sandboxed_renderers() {
   local host_ns helper
-  host_ns=$(readlink "/proc/$(pgrep -n -x dochost)/ns/user") || return 1
+  host_ns=$(readlink "/proc/$(pgrep -n -f "$host_pattern")/ns/user") || return 1
   for helper in $(pgrep -f 'libexec/QtWebEngineProcess'); do
     [ "$(readlink "/proc/$helper/ns/user")" != "$host_ns" ] && return 0
   done
@@ -189,7 +191,7 @@ if [ "$as_uid" = 0 ]; then
 else
   check "the engine's renderers run in its sandbox" sandboxed_renderers
 fi
-kill -TERM "$(pgrep -n -x dochost)"
+kill -TERM "$(pgrep -n -f "$host_pattern")"
 check "-log on a read-only medium reports the error" \
   wait_for "grep -q 'The log file could not be written' '$work/out/host.log'" 20
 check "-log on a read-only medium writes nothing there" test ! -e "$probe/log.txt"
@@ -201,14 +203,14 @@ check "HOME stays empty (read-only medium)" home_empty
 # --- The same from a writable folder: log.txt is written.
 start_host bind "$writable" -log
 wait_for "opened http://done" 60 || sed 's/^/#   /' "$work/out/host.log"
-kill -TERM "$(pgrep -n -x dochost)" 2>/dev/null || true
+kill -TERM "$(pgrep -n -f "$host_pattern")" 2>/dev/null || true
 check "-log on a writable folder writes log.txt" wait_for "test -s '$writable/log.txt'" 20
 check "log.txt holds the language lines" grep -q "Found DEWW in language utility." \
   "$writable/log.txt"
 check "\"Log file written!\" is shown" wait_for "host_window >/dev/null" 10
 check "the box closes with Enter, and the host ends" \
   bash -c "$(declare -f host_window confirm_box wait_for); confirm_box &&
-    wait_for '! pgrep -x dochost >/dev/null' 10"
+    wait_for '! pgrep -f \"\$host_pattern\" >/dev/null' 10"
 stop_host
 check "HOME stays empty (writable folder)" home_empty
 
