@@ -90,7 +90,7 @@ void QtApplication::Terminate() {
 }
 
 void QtApplication::SetTitle(const std::u16string& title) {
-  title_ = FromU16(title);
+  title_ = LiteralWindowTitle(title);
 }
 
 void QtApplication::ShowMessage(const std::u16string& text) {
