@@ -131,6 +131,9 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && !HasGpu())
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QApplication app(argc, argv.data());
+  // The desktop file the desktop matches the window with (Wayland's app id). The application
+  // name stays empty: Qt would show it in place of the empty title.
+  QGuiApplication::setDesktopFileName(QStringLiteral("dochost"));
 
   if (const std::u16string problem = BrowserEngineStartProblem(); !problem.empty()) {
     std::fprintf(stderr, "%s\n", ToUtf8(problem).c_str());
