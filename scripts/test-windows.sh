@@ -11,11 +11,20 @@ mkdir -p "$build/wineprefix"
 export WINEPREFIX="$(cd "$build/wineprefix" && pwd)"
 export WINEDEBUG=-all
 
+# The window tests make real windows, and Wine draws them on an X display: a virtual one of
+# its own (Xvfb picks a free display number), started before Wine so that Wine's desktop uses it.
+display_number=$(mktemp)
+Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$display_number" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_number" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$display_number")"
+rm -f "$display_number"
+
 # Wine's background processes (wineserver and the services wineboot starts) outlive the
 # program that started them and would hold the output pipes of ninja (which runs the test
 # executables to list their tests) and ctest open. They are started here, with their output
-# elsewhere, and stopped at the end whatever happens.
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# elsewhere, and stopped at the end whatever happens, and the display after them.
+trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds dochost and runs every test. Window tests use Qt's offscreen platform when there is
-# no display.
+# no display; the tests of the window on a desktop start their own Xvfb and Openbox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# No two tracked paths may differ only in letter case: Windows would keep only one of them.
+bash scripts/check-case.sh
 
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,15 +1,41 @@
 # The Windows OS services: the Win32 API for the command line, the shell, the log file, the
-# display language and the system locale list. Included from platform/CMakeLists.txt on
-# Windows.
+# display language, the system locale list and the window's frame. Included from
+# platform/CMakeLists.txt on Windows.
 add_library(dochost_os STATIC
   ${CMAKE_CURRENT_LIST_DIR}/system_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_win.h
   ${CMAKE_CURRENT_LIST_DIR}/locale_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/locale_win.h
   ${CMAKE_CURRENT_LIST_DIR}/text_win.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_win.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_win.h
 )
 # The layer calls the UTF-16 ("W") functions by name and keeps windows.h's min and max macros
 # out of everything that includes it.
 target_compile_definitions(dochost_os PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 target_compile_features(dochost_os PUBLIC cxx_std_20)
-target_link_libraries(dochost_os PUBLIC dochost_app shell32)
+target_link_libraries(dochost_os PUBLIC dochost_app shell32 user32)
+
+# The executable's manifest and version, in one resource script that every Windows executable
+# of the host links: dochost itself and the test program that reads them back.
+set(DOCHOST_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/dochost_win.manifest)
+if(DOCHOST_RUNTIME_FOLDER)
+  # A shipped build finds its DLLs in the runtime folder beside it, which
+  # scripts/package-windows.ps1 makes a private assembly of that name: the executable's
+  # manifest names it as a dependency.
+  file(READ ${DOCHOST_MANIFEST} manifest)
+  string(REPLACE "</assembly>" "  <dependency>
+    <dependentAssembly>
+      <assemblyIdentity type=\"win32\" name=\"${DOCHOST_RUNTIME_FOLDER}\" version=\"1.0.0.0\"
+                        processorArchitecture=\"amd64\"/>
+    </dependentAssembly>
+  </dependency>
+</assembly>" manifest "${manifest}")
+  set(DOCHOST_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/dochost_win.manifest)
+  file(WRITE ${DOCHOST_MANIFEST} "${manifest}")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/dochost_win.rc.in ${CMAKE_CURRENT_BINARY_DIR}/dochost_win.rc
+  @ONLY)
+add_library(dochost_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/dochost_win.rc)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/dochost_win.rc PROPERTIES
+  OBJECT_DEPENDS ${DOCHOST_MANIFEST})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <memory>
 
@@ -12,14 +14,19 @@ class QWebEngineProfile;
 namespace dochost {
 
 class ReaderFeatures;
+class X11WindowHints;
 
-// The host's single window: a fixed 1022 x 625 client area at (10, 10) that the browser
-// control fills, no menu bar, and an empty title until a page sets one.
+// The host's single window: a 1022 x 625 client area with its frame's corner at (10, 10), filled
+// by the browser control, no menu bar, and an empty title until a page sets one. The border
+// cannot be dragged, but the window can be maximized and the browser then follows. On a screen
+// too small for it, it is fitted into the screen's available area.
 class MainWindow : public QWidget, public TFormWindow {
   Q_OBJECT
  public:
   static constexpr int kClientWidth = 1022;
   static constexpr int kClientHeight = 625;
+  static constexpr int kLeft = 10;
+  static constexpr int kTop = 10;
 
   MainWindow(TApplication& application, TSystem& system, const TLocaleServices& locale,
              QWebEngineProfile* profile);
@@ -35,14 +42,36 @@ class MainWindow : public QWidget, public TFormWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void fixSize();
+  // Places the window by the design, fitted to its screen's available area.
+  void fitToScreen();
+  // Where the window system cannot forbid resizing by the border, the window's size is pinned
+  // while it is neither maximized nor full screen.
+  void constrainSize();
+  // Fits the window again once the window system has framed it, or framed it anew.
+  void refitIfFrameChanged();
+  void setFixedBorder();
+  void watchScreen();
+  bool isNormal() const;
+  QMargins frameMargins() const;
 
   WebBrowser* browser_;
   ReaderFeatures* reader_;
   std::unique_ptr<TForm1> form_;
+  std::unique_ptr<X11WindowHints> x11Hints_;
   bool shown_ = false;
+  // The window system keeps the border from being dragged (X11 hints, the Windows style).
+  bool borderFixedBySystem_ = false;
+  // The client size the window has when it is neither maximized nor minimized.
+  QSize clientSize_{kClientWidth, kClientHeight};
+  // The frame the last fit was made for.
+  QMargins fittedFrame_;
+  bool fitting_ = false;
+  bool watchingScreen_ = false;
+  QMetaObject::Connection screenArea_;
 };
 
 }  // namespace dochost

@@ -117,7 +117,7 @@ void QtApplication::Terminate() {
 }
 
 void QtApplication::SetTitle(const std::u16string& title) {
-  title_ = FromU16(title);
+  title_ = LiteralWindowTitle(title);
 }
 
 void QtApplication::ShowMessage(const std::u16string& text) {
@@ -165,6 +165,9 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && !HasGpu())
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QApplication app(argc, argv.data());
+  // The desktop file the desktop matches the window with (Wayland's app id). The application
+  // name stays empty: Qt would show it in place of the empty title.
+  QGuiApplication::setDesktopFileName(QStringLiteral("dochost"));
 
   // A folder copied in part (an interrupted copy, a medium with bad sectors) is named as
   // such, rather than ending in the engine's own abort without a window.

@@ -16,6 +16,7 @@ class QtApplication : public TApplication {
   void ShowMessage(const std::u16string& text) override;
   void ShowError(const std::u16string& text) override;
 
+  // The caption of the message boxes, as Qt is given it (see LiteralWindowTitle).
   const QString& title() const { return title_; }
 
  private:

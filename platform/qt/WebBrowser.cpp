@@ -122,6 +122,10 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
             *accept = navigationRequested(url, linkClicked, isMainFrame);
           });
   connect(page_, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
+  connect(page_, &QWebEnginePage::iconChanged, this, [this](const QIcon& icon) {
+    if (!icon.isNull() && page_->url().adjusted(QUrl::RemoveFragment) == startUrl_)
+      emit startPageIconChanged(icon);
+  });
   connect(page_, &QWebEnginePage::renderProcessTerminated, this,
           [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
             rendererTerminated(status);

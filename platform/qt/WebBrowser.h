@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -81,6 +82,11 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
 
   void Navigate(const std::u16string& url) override;
   void ExecuteJavascript(const std::u16string& script) override;
+
+ signals:
+  // The icon the start page names (<link rel="icon">), once the engine has it. Other pages'
+  // icons are not reported: a web page shown in the window cannot dress up as the manual.
+  void startPageIconChanged(const QIcon& icon);
 
  private:
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);

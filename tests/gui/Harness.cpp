@@ -98,9 +98,15 @@ bool Host::killRenderer() {
 
 }  // namespace dochost::testing
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <fstream>
 
 namespace dochost::testing {
 
@@ -137,6 +143,145 @@ LocalWebServer::~LocalWebServer() {
 
 QString LocalWebServer::url(const QString& path) const {
   return QStringLiteral("http://127.0.0.1:%1/%2").arg(server_->serverPort()).arg(path);
+}
+
+// The user an ordinary run takes when the tests run as root.
+constexpr uid_t kNobody = 65534;
+
+HostProcess::HostProcess(const Start& start) {
+  fs::copy_file(DOCHOST_EXECUTABLE, docs.path() / "dochost");
+  if (!start.fixture.empty())
+    fs::copy(FixturePath(start.fixture), docs.path(), fs::copy_options::recursive);
+  for (const auto& [name, content] : start.files) std::ofstream(docs.path() / name) << content;
+  std::ofstream(bin.path() / "xdg-open")
+      << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (bin.path() / "opened").string() << "'\n";
+  fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
+  for (const auto& [inHome, source] : start.homeFiles) {
+    fs::create_directories((home.path() / inHome).parent_path());
+    fs::copy_file(source, home.path() / inHome);
+  }
+
+  QProcessEnvironment env;
+  env.insert("PATH", QString::fromStdString(bin.path().string()) + ":/usr/bin:/bin");
+  env.insert("HOME", QString::fromStdString(home.path().string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("LANG", start.lang);
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+  env.insert("TMPDIR", QString::fromStdString(temp.path().string()));
+  for (const auto& [name, value] : start.environment) env.insert(name, value);
+  const QString executable = QString::fromStdString((docs.path() / "dochost").string());
+  QStringList arguments = start.arguments;
+  QString program = executable;
+  if (geteuid() == 0 && start.ordinaryUser) {
+    // Everything the user must reach is opened to it; what it may write is its own.
+    for (const TempFolder* folder : {&docs, &bin, &home, &runtime, &temp})
+      fs::permissions(folder->path(), fs::perms::owner_all | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    for (const TempFolder* folder : {&home, &runtime, &temp, &bin})
+      if (chown(folder->path().c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "chown";
+    fs::permissions(bin.path() / "xdg-open", fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    program = "setpriv";
+    arguments.prepend(executable);
+    arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + arguments;
+  } else if (geteuid() == 0) {
+    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  }
+  process.setProcessEnvironment(env);
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.start(program, arguments);
+}
+
+HostProcess::~HostProcess() {
+  process.kill();
+  process.waitForFinished();
+}
+
+std::string HostProcess::firstOpened() {
+  std::string line;
+  WaitFor(
+      [&] {
+        std::ifstream in(bin.path() / "opened");
+        return static_cast<bool>(std::getline(in, line));
+      },
+      30000);
+  return line;
+}
+
+bool HostProcess::end() {
+  if (process.state() != QProcess::Running) return false;
+  ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+  return WaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000) &&
+         process.exitStatus() == QProcess::NormalExit;
+}
+
+namespace {
+
+bool Installed(const QString& program) {
+  return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+}  // namespace
+
+VirtualDesktop::VirtualDesktop(int width, int height) {
+  for (const char* program : {"Xvfb", "openbox", "wmctrl", "xprop", "xwininfo", "import"}) {
+    if (!Installed(program)) {
+      missing_ = QStringLiteral("%1 is not installed (scripts/deps.sh installs it)").arg(program);
+      return;
+    }
+  }
+  // Xvfb picks a free display and writes its number.
+  server_.start("Xvfb", {"-displayfd", "1", "-screen", "0",
+                         QStringLiteral("%1x%2x24").arg(width).arg(height), "-nolisten", "tcp"});
+  if (!WaitFor([&] { return server_.canReadLine(); }, 20000)) {
+    failure_ = QStringLiteral("Xvfb did not start: ") + server_.errorString();
+    return;
+  }
+  display_ = ":" + QString::fromLatin1(server_.readLine()).trimmed();
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display_);
+  env.insert("HOME", QString::fromStdString(home_.path().string()));
+  windowManager_.setProcessEnvironment(env);
+  windowManager_.setProcessChannelMode(QProcess::ForwardedChannels);
+  // A second try for a window manager that did not come up on a busy machine.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    windowManager_.start("openbox", {});
+    if (WaitFor([&] { return run("wmctrl", {"-m"}).contains("Openbox"); }, 15000)) {
+      failure_.clear();
+      return;
+    }
+    failure_ = QStringLiteral("Openbox did not start on %1 (%2, exit code %3)")
+                   .arg(display_, windowManager_.state() == QProcess::Running
+                                      ? QStringLiteral("running")
+                                      : QStringLiteral("not running"))
+                   .arg(windowManager_.exitCode());
+    windowManager_.kill();
+    windowManager_.waitForFinished();
+  }
+}
+
+VirtualDesktop::~VirtualDesktop() {
+  for (QProcess* process : {&windowManager_, &server_}) {
+    if (process->state() == QProcess::NotRunning) continue;
+    process->terminate();
+    if (!process->waitForFinished(5000)) {
+      process->kill();
+      process->waitForFinished();
+    }
+  }
+}
+
+QString VirtualDesktop::run(const QString& program, const QStringList& arguments) {
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display_);
+  tool.setProcessEnvironment(env);
+  tool.start(program, arguments);
+  tool.waitForFinished(5000);
+  return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 }  // namespace dochost::testing

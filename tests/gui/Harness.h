@@ -72,6 +72,8 @@ QWebEngineProfile& TestProfile();
 
 }  // namespace dochost::testing
 
+#include <QProcess>
+
 class QTcpServer;
 
 namespace dochost::testing {
@@ -89,6 +91,63 @@ class LocalWebServer {
   std::filesystem::path root_;
   QStringList requested_;
   QTcpServer* server_;
+};
+
+// How the real executable is started.
+struct Start {
+  QStringList arguments;
+  std::string fixture = "signals";
+  QString lang = "C.UTF-8";
+  // Variables set besides the test's own.
+  std::vector<std::pair<QString, QString>> environment;
+  // As an ordinary user with the engine's sandbox on, also when the tests run as root.
+  bool ordinaryUser = false;
+  // Files written into the folder besides the fixture's: name and content.
+  std::vector<std::pair<std::string, std::string>> files;
+  // Files the user's home holds before the start: path in the home, file copied there.
+  std::vector<std::pair<std::string, std::filesystem::path>> homeFiles;
+};
+
+// Runs dochost copied alone into a folder with the fixture, with an empty home and temporary
+// folder and a recording xdg-open, on Qt's offscreen platform unless `environment` says
+// otherwise.
+class HostProcess {
+ public:
+  explicit HostProcess(const Start& start);
+  ~HostProcess();
+  // The first thing the page asked the shell to open.
+  std::string firstOpened();
+  // Whether the start page reported that it was shown (openbrowser://shown).
+  bool shown() { return firstOpened() == "http://shown"; }
+  // Asks the host to end as the session would, and waits until it has.
+  bool end();
+
+  TempFolder docs, bin, home, runtime, temp;
+  QProcess process;
+};
+
+// A virtual X display of a given size (Xvfb) with a window manager on it (Openbox), for what
+// the window manager makes of the window.
+class VirtualDesktop {
+ public:
+  VirtualDesktop(int width, int height);
+  ~VirtualDesktop();
+  // What is not installed for it, if anything: the tests are skipped then.
+  const QString& missing() const { return missing_; }
+  // Why it did not start although everything is installed, if it did not.
+  const QString& failure() const { return failure_; }
+  // The display name, ":N".
+  const QString& display() const { return display_; }
+  // Runs an X11 tool (xprop, xwininfo, wmctrl, import) on the display; returns its output.
+  QString run(const QString& program, const QStringList& arguments);
+
+ private:
+  QString missing_;
+  QString failure_;
+  QString display_;
+  TempFolder home_;
+  QProcess server_;
+  QProcess windowManager_;
 };
 
 }  // namespace dochost::testing

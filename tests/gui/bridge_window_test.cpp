@@ -5,9 +5,11 @@
 
 #include <QTest>
 #include <QWebEngineView>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/Text.h"
+#include "platform/qt/QtText.h"
 #include "tests/gui/Harness.h"
 
 namespace dochost::testing {
@@ -138,6 +140,39 @@ TEST(Bridge, TitleWithSpaceAndUndecodableTitle) {
       host.logged(u"Title not changed: the text after the prefix is not valid URL encoding"));
   EXPECT_TRUE(host.eval("location.href").toString().endsWith("/index.htm"));
 }
+
+// Titles reach the native window exactly as decoded: Qt must not read "[*]" as its
+// "modified" placeholder.
+struct TitleCase {
+  const char* name;
+  const char* url;
+  const char* shown;
+};
+
+const TitleCase kTitleCases[] = {
+    {"PlainWords", "changetitle://User+Guide", "User Guide"},
+    {"PlaceholderInTheMiddle", "changetitle://Chapter[*]One", "Chapter[*]One"},
+    {"PlaceholderAlone", "changetitle://[*]", "[*]"},
+    {"DoubledPlaceholder", "changetitle://[*][*]", "[*][*]"},
+    {"OddRunOfPlaceholders", "changetitle://a[*][*][*]b", "a[*][*][*]b"},
+    {"EncodedPlaceholder", "changetitle://%5B*%5D+draft", "[*] draft"},
+    {"PlaceholderInsideBrackets", "changetitle://[*[*]]", "[*[*]]"},
+};
+
+class TitleTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleTest, NativeWindowShowsTheDecodedTitle) {
+  CommandsHost host;
+  ASSERT_TRUE(host.show());
+  host.send(GetParam().url, Via::Script);
+  const QString shown = QString::fromUtf8(GetParam().shown);
+  ASSERT_TRUE(WaitFor([&] { return host.application().title == ToU16(shown); }));
+  ASSERT_NE(host.window().windowHandle(), nullptr);
+  EXPECT_EQ(host.window().windowHandle()->title().toStdString(), shown.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, TitleTest, ::testing::ValuesIn(kTitleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Bridge, LanguageRoundTripLogsExactlyTheDecision) {
   CommandsHost host;

@@ -11,7 +11,10 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Qt's offscreen screen is 800 x 600 unless told otherwise; the window tests want a desktop
+  // screen, where the window has its designed size (small screens are tested on X11).
+  if (!getenv("DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" DOCHOST_OFFSCREEN_CONFIG, 0);
   // The engine's sandbox cannot run as root; only the tests opt out of it, never the host.
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   setenv("QT_LOGGING_RULES", "qt.webenginecontext.debug=false", 0);

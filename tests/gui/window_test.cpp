@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWebEngineView>
+#include <QWindow>
 #include <fstream>
 #include <sstream>
 
@@ -31,6 +32,43 @@ TEST(Window, OpensFixedClientAreaFilledByTheBrowser) {
   EXPECT_TRUE(window.windowTitle().isEmpty());
   EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST(Window, StartPageIconReplacesTheBuiltInIcon) {
+  Host host("desktop");
+  const auto centre = [&] {
+    return host.window().windowIcon().pixmap(16).toImage().pixelColor(8, 8);
+  };
+  ASSERT_FALSE(host.window().windowIcon().isNull());
+  const QColor builtIn = centre();
+  const QColor pageIcon(0xe0, 0x10, 0x10);
+  ASSERT_NE(builtIn, pageIcon);
+  ASSERT_TRUE(host.show());
+  EXPECT_TRUE(WaitFor([&] { return centre() == pageIcon; }));
+}
+
+TEST(Window, PageWithoutIconKeepsTheBuiltInIcon) {
+  Host host("basic");
+  const qint64 builtIn = host.window().windowIcon().cacheKey();
+  ASSERT_TRUE(host.show());
+  WaitFor([] { return false; }, 500);
+  EXPECT_FALSE(host.window().windowIcon().isNull());
+  EXPECT_EQ(host.window().windowIcon().cacheKey(), builtIn);
+}
+
+// Only the start page names the window's icon: a page shown later, a web page above all,
+// cannot dress the window up.
+TEST(Window, IconOfALaterPageIsNotTaken) {
+  Host host("basic");
+  ASSERT_TRUE(host.show());
+  const qint64 builtIn = host.window().windowIcon().cacheKey();
+  fs::copy(FixturePath("desktop") / "icon.png", host.folder() / "icon.png");
+  std::ofstream(host.folder() / "other.htm")
+      << "<!DOCTYPE html><link rel=\"icon\" href=\"icon.png\"><p id=\"marker\">other</p>";
+  host.eval("location.href = 'other.htm'; true");
+  ASSERT_TRUE(host.waitForScript("document.getElementById('marker') !== null"));
+  WaitFor([] { return false; }, 1000);
+  EXPECT_EQ(host.window().windowIcon().cacheKey(), builtIn);
 }
 
 TEST(Window, BrowserFollowsTheClientAreaWhenMaximized) {
@@ -110,10 +148,11 @@ TEST(Window, UnwritableLogReportsFileAndReasonAndStillCloses) {
   EXPECT_FALSE(host.window().isVisible());
 }
 
-// The real message box: the caption is the application title, no icon, one OK button.
+// The real message box: the caption is the application title, as it is (Qt's "[*]"
+// placeholder included), no icon, one OK button.
 TEST(Window, LogMessageBoxHasTitleCaptionNoIconAndOneButton) {
   QtApplication application;
-  application.SetTitle(u"Field Guide");
+  application.SetTitle(u"Field Guide [*]");
   QString caption;
   QMessageBox::Icon icon = QMessageBox::Warning;
   qsizetype buttons = 0;
@@ -121,14 +160,14 @@ TEST(Window, LogMessageBoxHasTitleCaptionNoIconAndOneButton) {
   QTimer::singleShot(200, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
-    caption = box->windowTitle();
+    caption = box->windowHandle() ? box->windowHandle()->title() : QString();
     icon = box->icon();
     buttons = box->buttons().size();
     text = box->text();
     box->button(QMessageBox::Ok)->click();
   });
   application.ShowMessage(u"Log file written!");
-  EXPECT_EQ(caption, "Field Guide");
+  EXPECT_EQ(caption, "Field Guide [*]");
   EXPECT_EQ(icon, QMessageBox::NoIcon);
   EXPECT_EQ(buttons, 1);
   EXPECT_EQ(text, "Log file written!");

@@ -1,0 +1,10 @@
+#include "platform/os/os.h"
+
+namespace dochost {
+
+// The window manager draws the frame; the Qt layer tells it what the window allows.
+bool SetFixedBorderFrame(std::uintptr_t) {
+  return false;
+}
+
+}  // namespace dochost
