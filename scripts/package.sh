@@ -140,7 +140,11 @@ done
 for module in "${nss_modules[@]}"; do
   cp "$multiarch/$module" "$rt/lib/"
 done
-cp "$qt_data"/resources/qtwebengine_*.pak "$rt/resources/"
+# The developer tools' pak (7.6 MB) is left out: the host offers no way to open them.
+for pak in "$qt_data"/resources/qtwebengine_*.pak; do
+  case "$pak" in */qtwebengine_devtools_resources.pak) continue ;; esac
+  cp "$pak" "$rt/resources/"
+done
 cp -r "$qt_translations/qtwebengine_locales" "$rt/translations/"
 
 # Every library the executables and plugins need, found as the loader finds them here.
