@@ -1,5 +1,7 @@
 #include "app/Main.h"
 
+#include <utility>
+
 #include "app/AppLog.h"
 #include "app/Commands.h"
 #include "app/LogClose.h"
@@ -61,13 +63,10 @@ TForm1::TForm1(TApplication& application, TFormWindow& window, TTMSFMXWebBrowser
   TMSFMXWebBrowser1.OnBeforeNavigate = [this](TTMSFMXCustomWebBrowserBeforeNavigateParams& p) {
     TMSFMXWebBrowser1BeforeNavigate(p);
   };
-  TMSFMXWebBrowser1.OnDiagnostic = [this](const std::u16string& line) {
-    if (appLog_) appLog_->Add(line);
-  };
+  TMSFMXWebBrowser1.OnDiagnostic = [this](const std::u16string& line) { appLog_.Add(line); };
 }
 
 void TForm1::FormCreate() {
-  appLog_ = std::make_unique<TAppLog>();
   // The menu is taken from the window: it keeps existing, but no menu bar is built.
   mainMenuRef_ = nullptr;
 }
@@ -84,7 +83,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormClose() {
-  CloseLog(*appLog_, system_, application_);
+  CloseLog(appLog_, system_, application_);
 }
 
 void TForm1::MenuItem4Click() {
@@ -92,12 +91,13 @@ void TForm1::MenuItem4Click() {
 }
 
 std::u16string TForm1::GetLanguageCode() {
-  TLanguageUtility utility(*appLog_, locale_);
+  TLanguageUtility utility(appLog_, locale_);
   return utility.GetLocaleName();
 }
 
 void TForm1::ShellOpen(const std::u16string& target) {
-  system_.ShellOpen(target);
+  const std::u16string problem = system_.ShellOpen(target);
+  if (!problem.empty()) appLog_.Add(u"Could not open " + LoggedUrl(target) + u": " + problem);
 }
 
 const TResolvedFolder& TForm1::DocumentationFolder() const {
@@ -132,7 +132,7 @@ bool TForm1::SentByDocumentation(const TTMSFMXCustomWebBrowserBeforeNavigatePara
 
 void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
   const std::u16string& url = Params.URL;
-  appLog_->Add(u"Received command: " + LoggedUrl(url));
+  appLog_.Add(u"Received command: " + LoggedUrl(url));
 
   bool isCommand = false;
   for (const auto prefix : kCommandPrefixes) isCommand = isCommand || Contains(url, prefix);
@@ -141,8 +141,7 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
     // Only the documentation's own pages may drive the host: a web page, a page framed by
     // one, or a command that no page's own navigation carried (a redirect) gets nothing.
     if (!SentByDocumentation(Params, foreign)) {
-      appLog_->Add(u"Refused command from " + foreign +
-                   u": not a page of the documentation folder");
+      appLog_.Add(u"Refused command from " + foreign + u": not a page of the documentation folder");
       Params.Cancel = true;
       return;
     }
@@ -155,10 +154,10 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
     // Never loaded by the engine: the desktop gets it, on the same terms as a command.
     Params.Cancel = true;
     if (SentByDocumentation(Params, foreign)) {
-      appLog_->Add(u"Opened with the desktop: " + LoggedUrl(url));
+      appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
       ShellOpen(url);
     } else {
-      appLog_->Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
+      appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
     }
     return;
   }
@@ -169,60 +168,74 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
     if (SentByDocumentation(Params, foreign)) {
       TMSFMXWebBrowser1.Navigate(url);
     } else {
-      appLog_->Add(u"Refused a new window from " + foreign + u": " + LoggedUrl(url));
+      appLog_.Add(u"Refused a new window from " + foreign + u": " + LoggedUrl(url));
     }
     return;
   }
 
   // Of the local files, only the documentation's own are shown, in the window or a frame.
   if (scheme == u"file" && !IsDocumentationPage(url)) {
-    appLog_->Add(u"Refused to load a file outside the documentation folder: " + LoggedUrl(url));
+    appLog_.Add(u"Refused to load a file outside the documentation folder: " + LoggedUrl(url));
     Params.Cancel = true;
   }
 }
 
 void TForm1::RunCommands(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
-  const std::u16string& url = Params.URL;
-  const std::u16string folder = ExecutableFolder();
+  // Tested in this order; every command whose prefix the URL contains runs, and each one
+  // stops the navigation.
+  using Handler = bool (TForm1::*)(const std::u16string&);
+  static constexpr std::pair<std::u16string_view, Handler> kHandlers[] = {
+      {kOpenFolder, &TForm1::OpenFolderCommand},   {kOpenBrowser, &TForm1::OpenBrowserCommand},
+      {kChangeTitle, &TForm1::ChangeTitleCommand}, {kChangeCloseMenu, &TForm1::CloseMenuCommand},
+      {kGetLanguage, &TForm1::GetLanguageCommand},
+  };
+  for (const auto& [prefix, handler] : kHandlers) {
+    if (!Contains(Params.URL, prefix)) continue;
+    Params.Cancel = true;
+    if (!(this->*handler)(Params.URL)) return;
+  }
+}
 
-  if (Contains(url, kOpenFolder)) {
-    const std::u16string target = folder + ArgumentOf(url, kOpenFolder);
-    if (DocumentationFolder().Contains(target)) {
-      ShellOpen(target);
-    } else {
-      appLog_->Add(u"Refused to open a path outside the documentation folder: " +
-                   LoggedUrl(target));
-    }
-    Params.Cancel = true;
+bool TForm1::OpenFolderCommand(const std::u16string& url) {
+  const std::u16string target = ExecutableFolder() + ArgumentOf(url, kOpenFolder);
+  if (DocumentationFolder().Contains(target)) {
+    ShellOpen(target);
+  } else {
+    appLog_.Add(u"Refused to open a path outside the documentation folder: " + LoggedUrl(target));
   }
-  if (Contains(url, kOpenBrowser)) {
-    ShellOpen(u"http://" + ArgumentOf(url, kOpenBrowser));
-    Params.Cancel = true;
+  return true;
+}
+
+bool TForm1::OpenBrowserCommand(const std::u16string& url) {
+  ShellOpen(u"http://" + ArgumentOf(url, kOpenBrowser));
+  return true;
+}
+
+bool TForm1::ChangeTitleCommand(const std::u16string& url) {
+  const auto title = URLDecode(ArgumentOf(url, kChangeTitle));
+  if (!title) {
+    // The pseudo-URL can never load, so the navigation is still stopped; the commands after
+    // this one are not run.
+    appLog_.Add(u"Title not changed: the text after the prefix is not valid URL encoding");
+    return false;
   }
-  if (Contains(url, kChangeTitle)) {
-    const auto title = URLDecode(ArgumentOf(url, kChangeTitle));
-    if (!title) {
-      // The pseudo-URL can never load, so the navigation is still stopped; the commands
-      // after this one are not run.
-      appLog_->Add(u"Title not changed: the text after the prefix is not valid URL encoding");
-      Params.Cancel = true;
-      return;
-    }
-    window_.SetCaption(*title);
-    application_.SetTitle(*title);
-    Params.Cancel = true;
-  }
-  if (Contains(url, kChangeCloseMenu)) {
-    Params.Cancel = true;
-  }
-  if (Contains(url, kGetLanguage)) {
-    const std::u16string code = GetLanguageCode();
-    appLog_->Add(u"Language from GetLocaleName: " + code);
-    const std::u16string script = u"setLanguage(\"" + code + u"\")";
-    appLog_->Add(u"Command to send to browser: " + script);
-    TMSFMXWebBrowser1.ExecuteJavascript(script);
-    Params.Cancel = true;
-  }
+  window_.SetCaption(*title);
+  application_.SetTitle(*title);
+  return true;
+}
+
+bool TForm1::CloseMenuCommand(const std::u16string&) {
+  // Accepted and ignored: older pages still send it.
+  return true;
+}
+
+bool TForm1::GetLanguageCommand(const std::u16string&) {
+  const std::u16string code = GetLanguageCode();
+  appLog_.Add(u"Language from GetLocaleName: " + code);
+  const std::u16string script = u"setLanguage(\"" + code + u"\")";
+  appLog_.Add(u"Command to send to browser: " + script);
+  TMSFMXWebBrowser1.ExecuteJavascript(script);
+  return true;
 }
 
 }  // namespace dochost

@@ -29,8 +29,7 @@ class TForm1 {
 
   // The window builds a menu bar only while it still owns a main menu.
   const TMainMenu* MainMenu() const { return mainMenuRef_; }
-  // Created by FormCreate; lives as long as the window.
-  const TAppLog& AppLog() const { return *appLog_; }
+  const TAppLog& AppLog() const { return appLog_; }
 
   // The executable's folder, ending with the path separator.
   std::u16string ExecutableFolder() const;
@@ -42,6 +41,12 @@ class TForm1 {
   bool SentByDocumentation(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params,
                            std::u16string& foreign) const;
   void RunCommands(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
+  // One function per command, given the whole URL; false stops the commands after it.
+  bool OpenFolderCommand(const std::u16string& url);
+  bool OpenBrowserCommand(const std::u16string& url);
+  bool ChangeTitleCommand(const std::u16string& url);
+  bool CloseMenuCommand(const std::u16string& url);
+  bool GetLanguageCommand(const std::u16string& url);
   // The executable's folder with links resolved, once: every command checks paths against it.
   const TResolvedFolder& DocumentationFolder() const;
 
@@ -56,7 +61,7 @@ class TForm1 {
   TMenuItem* MenuItem4 = nullptr;
   TMainMenu* mainMenuRef_ = &MainMenu1;
 
-  std::unique_ptr<TAppLog> appLog_;
+  TAppLog appLog_;
   mutable std::optional<TResolvedFolder> documentationFolder_;
 };
 

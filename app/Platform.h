@@ -80,8 +80,9 @@ class TSystem {
   virtual char16_t PathDelim() const = 0;
   virtual std::u16string FolderDelimiters() const = 0;
   // Asks the system shell to open a document, folder or web address with the user's
-  // associated program. Failures are the shell's own business.
-  virtual void ShellOpen(const std::u16string& target) = 0;
+  // associated program. Returns an empty text once the shell has taken it, otherwise the
+  // reason it could not be handed over (what the opened program then does is its own).
+  virtual std::u16string ShellOpen(const std::u16string& target) = 0;
   // Writes the lines to the file in the system's ANSI character set, each followed by CR LF,
   // replacing the file as a whole: a failed write leaves any earlier file untouched.
   // Returns an empty text on success, otherwise the reason it failed.

@@ -76,6 +76,16 @@ std::string EncodeLogLines(const std::vector<std::u16string>& lines, locale_t ct
   const locale_t previous = uselocale(ctype);
   iconv_t cd = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("ASCII//TRANSLIT", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // No converter at all (a C library without its conversion modules): ASCII as it is,
+    // every other character as '?'.
+    uselocale(previous);
+    for (const auto& line : lines) {
+      for (const char16_t c : line) out += c < 0x80 ? static_cast<char>(c) : '?';
+      out += "\r\n";
+    }
+    return out;
+  }
   for (const auto& line : lines) {
     AppendConverted(out, cd, ToUtf8(line));
     out += "\r\n";
@@ -129,7 +139,7 @@ LinuxSystem::LinuxSystem(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) params_.push_back(FromUtf8(argv[i]));
 }
 
-void LinuxSystem::ShellOpen(const std::u16string& target) {
+std::u16string LinuxSystem::ShellOpen(const std::u16string& target) {
   // xdg-open applies the user's own associations. It is looked up here, before forking, so
   // that the child only has to exec; the target is one argument and no shell reads it.
   const char* pathVariable = getenv("PATH");
@@ -146,28 +156,47 @@ void LinuxSystem::ShellOpen(const std::u16string& target) {
     }
     start = end + 1;
   }
-  if (program.empty()) {
-    std::fprintf(stderr, "dochost: xdg-open was not found on PATH\n");
-    return;
-  }
+  if (program.empty()) return u"xdg-open was not found on PATH";
   const std::string argument = ToUtf8(target);
   char* const args[] = {const_cast<char*>("xdg-open"), const_cast<char*>(argument.c_str()),
                         nullptr};
+  // A failed fork or exec comes back through this pipe as an errno; a successful exec closes
+  // it without a word.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return ErrorText(errno);
   // Forking twice hands the opener to init, so the host neither waits for it nor leaves a
   // zombie behind.
   const pid_t child = fork();
   if (child == 0) {
+    close(report[0]);
     setsid();
-    if (fork() == 0) {
+    const pid_t opener = fork();
+    if (opener == 0) {
       execv(program.c_str(), args);
+      const int error = errno;
+      [[maybe_unused]] const auto written = write(report[1], &error, sizeof error);
       _exit(127);
+    }
+    if (opener < 0) {
+      const int error = errno;
+      [[maybe_unused]] const auto written = write(report[1], &error, sizeof error);
     }
     _exit(0);
   }
-  if (child > 0) {
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+  const int forkError = errno;
+  close(report[1]);
+  if (child < 0) {
+    close(report[0]);
+    return ErrorText(forkError);
   }
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  int error = 0;
+  ssize_t got;
+  while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  return got == static_cast<ssize_t>(sizeof error) ? ErrorText(error) : std::u16string();
 }
 
 std::u16string LinuxSystem::SaveLinesToFile(const std::u16string& path,

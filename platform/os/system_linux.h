@@ -29,7 +29,7 @@ class LinuxSystem : public TSystem {
   std::vector<std::u16string> ParamStrs() const override { return params_; }
   char16_t PathDelim() const override { return u'/'; }
   std::u16string FolderDelimiters() const override { return u"/"; }
-  void ShellOpen(const std::u16string& target) override;
+  std::u16string ShellOpen(const std::u16string& target) override;
   std::u16string SaveLinesToFile(const std::u16string& path,
                                  const std::vector<std::u16string>& lines) override;
 

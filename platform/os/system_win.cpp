@@ -12,6 +12,38 @@
 
 namespace dochost {
 
+// ShellExecuteW's answer: above 32 it started something; otherwise one of its error codes.
+std::u16string ShellExecuteProblem(INT_PTR code) {
+  if (code > 32) return {};
+  switch (code) {
+    case 0:
+      return u"the system is out of memory or resources";
+    case ERROR_BAD_FORMAT:
+      return u"the program is not a valid Windows program";
+    case SE_ERR_FNF:
+      return u"the file was not found";
+    case SE_ERR_PNF:
+      return u"the path was not found";
+    case SE_ERR_ACCESSDENIED:
+      return u"access was denied";
+    case SE_ERR_OOM:
+      return u"there is not enough memory";
+    case SE_ERR_SHARE:
+      return u"a sharing violation occurred";
+    case SE_ERR_ASSOCINCOMPLETE:
+    case SE_ERR_NOASSOC:
+      return u"no program is associated with this kind of file";
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+      return u"the associated program did not answer";
+    case SE_ERR_DLLNOTFOUND:
+      return u"a library the program needs was not found";
+    default:
+      return u"the shell refused it (error " + ToDecimal(static_cast<std::uint64_t>(code)) + u")";
+  }
+}
+
 namespace {
 
 constexpr UINT kUtf8CodePage = 65001;
@@ -156,10 +188,11 @@ TWindowsSystem::TWindowsSystem(TShellExecute shellExecute)
     : params_(CommandLineArguments(FromWideText(GetCommandLineW()), RunningExecutablePath())),
       shell_execute_(std::move(shellExecute)) {}
 
-void TWindowsSystem::ShellOpen(const std::u16string& target) {
-  // Empty texts, not null pointers, for the parameters and the directory. What the shell
-  // answers is its own business: it reports its failures itself.
-  shell_execute_(nullptr, L"OPEN", WideText(target), L"", L"", SW_SHOWNORMAL);
+std::u16string TWindowsSystem::ShellOpen(const std::u16string& target) {
+  // Empty texts, not null pointers, for the parameters and the directory.
+  const HINSTANCE result =
+      shell_execute_(nullptr, L"OPEN", WideText(target), L"", L"", SW_SHOWNORMAL);
+  return ShellExecuteProblem(reinterpret_cast<INT_PTR>(result));
 }
 
 std::u16string TWindowsSystem::SaveLinesToFile(const std::u16string& path,

@@ -33,6 +33,9 @@ std::u16string RunningExecutablePath();
 std::vector<std::u16string> CommandLineArguments(const std::u16string& commandLine,
                                                  const std::u16string& executable);
 
+// Why ShellExecuteW did not open a target, from its answer; empty when it did.
+std::u16string ShellExecuteProblem(INT_PTR code);
+
 // The shell call ShellOpen makes: ShellExecuteW's parameters, in its order.
 using TShellExecute = std::function<HINSTANCE(HWND owner, LPCWSTR verb, LPCWSTR file,
                                               LPCWSTR parameters, LPCWSTR directory, INT show)>;
@@ -46,7 +49,7 @@ class TWindowsSystem : public TSystem {
   char16_t PathDelim() const override { return u'\\'; }
   // A path's folder part ends after its last '\' or, failing one, after its drive's ':'.
   std::u16string FolderDelimiters() const override { return u"\\:"; }
-  void ShellOpen(const std::u16string& target) override;
+  std::u16string ShellOpen(const std::u16string& target) override;
   std::u16string SaveLinesToFile(const std::u16string& path,
                                  const std::vector<std::u16string>& lines) override;
 

@@ -401,6 +401,38 @@ TEST_P(LoadTest, OnlyDocumentationFilesLoad) {
 INSTANTIATE_TEST_SUITE_P(Bridge, LoadTest, ::testing::ValuesIn(kLoads),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What the system could not hand over is logged after the command's own lines, for every
+// way a target reaches the desktop.
+struct ShellFailureCase {
+  const char16_t* url;
+  const char16_t* target;  // $F = the documentation folder
+};
+
+const ShellFailureCase kShellFailures[] = {
+    {u"openfolder://Manuals/Guide.pdf", u"$FManuals/Guide.pdf"},
+    {u"openbrowser://www.example.com/support", u"http://www.example.com/support"},
+    {u"mailto:support@example.com", u"mailto:support@example.com"},
+};
+
+class ShellFailureTest : public BridgeTest,
+                         public ::testing::WithParamInterface<ShellFailureCase> {};
+
+TEST_P(ShellFailureTest, FailedHandOverIsLoggedWithTheReason) {
+  system.shellProblem = u"xdg-open was not found on PATH";
+  Send(GetParam().url);
+  const std::u16string target = Expand(GetParam().target, docs.u16());
+  ASSERT_EQ(system.opened, std::vector<std::u16string>{target});
+  EXPECT_EQ(form.AppLog().Lines().back(),
+            u"Could not open " + target + u": xdg-open was not found on PATH");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, ShellFailureTest, ::testing::ValuesIn(kShellFailures));
+
+TEST_F(BridgeTest, SuccessfulHandOverAddsNoLine) {
+  Send(u"openbrowser://www.example.com/support");
+  EXPECT_EQ(LogAfterReceived(), std::vector<std::u16string>{});
+}
+
 TEST_F(BridgeTest, HugeUrlsAreLoggedCut) {
   // A page controls URL lengths: a megabyte-long refused command costs a short log line.
   const std::u16string url = u"openbrowser://" + std::u16string(1000000, u'a');

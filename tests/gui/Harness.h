@@ -23,7 +23,10 @@ namespace dochost::testing {
 class PlacedSystem : public LinuxSystem {
  public:
   PlacedSystem(const std::u16string& executable, std::vector<std::u16string> arguments);
-  void ShellOpen(const std::u16string& target) override { opened.push_back(target); }
+  std::u16string ShellOpen(const std::u16string& target) override {
+    opened.push_back(target);
+    return {};
+  }
   std::vector<std::u16string> opened;
 };
 

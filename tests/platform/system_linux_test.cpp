@@ -128,13 +128,49 @@ TEST(Shell, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
   char* argv[] = {const_cast<char*>("dochost")};
   LinuxSystem system(1, argv);
   const std::u16string tricky = u"/docs/A file; rm -rf ~ $(x) `y` 'q'.pdf";
-  system.ShellOpen(tricky);
+  EXPECT_EQ(system.ShellOpen(tricky), u"");
   setenv("PATH", oldPath.c_str(), 1);
 
   for (int i = 0; i < 200 && !fs::exists(record); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ReadFile(record), "1|" + ToUtf8(tricky) + "\n");
 }
+
+// An opener that cannot be started is reported, not lost on stderr.
+struct OpenerCase {
+  const char* name;
+  const char* content;  // nullptr: no xdg-open on PATH
+  const char16_t* problem;
+};
+
+class OpenerFailureTest : public ::testing::TestWithParam<OpenerCase> {};
+
+TEST_P(OpenerFailureTest, OpenerThatCannotStartIsReported) {
+  TempFolder bin;
+  if (GetParam().content) {
+    std::ofstream(bin.path() / "xdg-open") << GetParam().content;
+    fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
+  }
+  const std::string oldPath = getenv("PATH");
+  setenv("PATH", bin.path().c_str(), 1);
+  char* argv[] = {const_cast<char*>("dochost")};
+  LinuxSystem system(1, argv);
+  const std::u16string problem = system.ShellOpen(u"/docs/Guide.pdf");
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(problem, GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, OpenerFailureTest,
+    ::testing::Values(OpenerCase{"Missing", nullptr, u"xdg-open was not found on PATH"},
+                      // Executable bits on something that is no program: exec fails.
+                      OpenerCase{"NotAProgram",
+                                 "\x7f"
+                                 "ELF garbage",
+                                 u"Exec format error"},
+                      OpenerCase{"ScriptWithoutInterpreter", "#!/nonexistent/sh\n",
+                                 u"No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(System, ExecutablePathComesFromTheSystemNotArgumentZero) {
   char* argv[] = {const_cast<char*>("some/relative/name"), const_cast<char*>("-log")};

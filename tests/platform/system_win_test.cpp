@@ -203,13 +203,12 @@ TEST(Shell, OpenAsksTheShellToOpenTheTargetAsIs) {
   TWindowsSystem system([&calls](HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
                                  LPCWSTR directory, INT show) {
     calls.push_back({owner, Text(verb), Text(file), Text(parameters), Text(directory), show});
-    // The shell's failure code for a file it did not find: nobody is told.
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
   });
   const std::u16string target = u"E:\\Docs\\Manuals/Read%20Me \"x\" & \u00e9\U0001F600.pdf";
 
-  system.ShellOpen(target);
-  system.ShellOpen(u"http://www.example.com/support?id=7");
+  EXPECT_EQ(system.ShellOpen(target), u"");
+  EXPECT_EQ(system.ShellOpen(u"http://www.example.com/support?id=7"), u"");
 
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].owner, nullptr);
@@ -220,6 +219,31 @@ TEST(Shell, OpenAsksTheShellToOpenTheTargetAsIs) {
   EXPECT_EQ(calls[0].show, SW_SHOWNORMAL);
   EXPECT_EQ(calls[1].file, u"http://www.example.com/support?id=7");
 }
+
+// The shell's answer comes back as a reason the log can name.
+struct ShellAnswerCase {
+  INT_PTR code;
+  const char16_t* problem;
+};
+
+class ShellAnswerTest : public ::testing::TestWithParam<ShellAnswerCase> {};
+
+TEST_P(ShellAnswerTest, FailureCodesBecomeReasons) {
+  TWindowsSystem system([](HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
+    return reinterpret_cast<HINSTANCE>(GetParam().code);
+  });
+  EXPECT_EQ(system.ShellOpen(u"E:\\Docs\\missing.pdf"), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ShellAnswerTest,
+    ::testing::Values(ShellAnswerCase{33, u""},
+                      ShellAnswerCase{SE_ERR_FNF, u"the file was not found"},
+                      ShellAnswerCase{SE_ERR_NOASSOC,
+                                      u"no program is associated with this kind of file"},
+                      ShellAnswerCase{SE_ERR_ACCESSDENIED, u"access was denied"},
+                      ShellAnswerCase{0, u"the system is out of memory or resources"},
+                      ShellAnswerCase{17, u"the shell refused it (error 17)"}));
 
 }  // namespace
 }  // namespace dochost::testing

@@ -43,7 +43,10 @@ class FakeSystem : public TSystem {
   std::vector<std::u16string> ParamStrs() const override { return params; }
   char16_t PathDelim() const override { return delim; }
   std::u16string FolderDelimiters() const override { return delimiters; }
-  void ShellOpen(const std::u16string& target) override { opened.push_back(target); }
+  std::u16string ShellOpen(const std::u16string& target) override {
+    opened.push_back(target);
+    return shellProblem;
+  }
   std::u16string SaveLinesToFile(const std::u16string& path,
                                  const std::vector<std::u16string>& lines) override {
     saves.push_back({path, lines});
@@ -58,6 +61,8 @@ class FakeSystem : public TSystem {
   char16_t delim = u'/';
   std::u16string delimiters = u"/";
   std::vector<std::u16string> opened;
+  // What ShellOpen answers: empty for success, else the reason it failed.
+  std::u16string shellProblem;
   std::vector<Save> saves;
   std::u16string saveError;
 };
