@@ -4,13 +4,6 @@
 
 namespace dochost {
 
-std::u16string ExecutableFolder(const TSystem& system) {
-  const auto args = system.ParamStrs();
-  const std::u16string exe = args.empty() ? std::u16string() : args.front();
-  return IncludeTrailingPathDelimiter(ExtractFilePath(exe, system.FolderDelimiters()),
-                                      system.PathDelim());
-}
-
 void CloseLog(TAppLog& log, TSystem& system, TApplication& application) {
   const auto args = system.ParamStrs();
   if (args.size() < 2 || args[1] != u"-log") return;

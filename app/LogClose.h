@@ -5,10 +5,6 @@
 
 namespace dochost {
 
-// The executable's folder, cut after the last path separator of argument 0 and ending with
-// the path separator.
-std::u16string ExecutableFolder(const TSystem& system);
-
 // Runs as the window closes. Under "-log" as the exact first argument, appends
 // "Closing application", writes the log to log.txt in the executable's folder and confirms;
 // when the file cannot be written, reports which file and why instead. Otherwise does nothing.

@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/LogClose.h"
 #include "app/Paths.h"
+#include "app/Text.h"
 #include "app/UrlEncoding.h"
 #include "language/LanguageUtility.h"
 
@@ -27,10 +28,7 @@ std::u16string ArgumentOf(const std::u16string& url, std::u16string_view prefix)
 std::u16string SchemeOf(std::u16string_view url) {
   const auto colon = url.find(u':');
   if (colon == std::u16string_view::npos) return {};
-  std::u16string scheme(url.substr(0, colon));
-  for (auto& c : scheme)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return scheme;
+  return AsciiLower(url.substr(0, colon));
 }
 
 // Whether a scheme, in lower case, is one of kDesktopLinkSchemes.

@@ -21,18 +21,18 @@ std::u16string IncludeTrailingPathDelimiter(std::u16string path, char16_t delim)
   return path;
 }
 
+std::u16string ExecutableFolder(const TSystem& system) {
+  const auto args = system.ParamStrs();
+  const std::u16string exe = args.empty() ? std::u16string() : args.front();
+  return IncludeTrailingPathDelimiter(ExtractFilePath(exe, system.FolderDelimiters()),
+                                      system.PathDelim());
+}
+
 namespace {
 
 bool IsUnreserved(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.' || c == '_' || c == '~';
-}
-
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -69,12 +69,8 @@ std::u16string FileUrlFromPath(std::u16string_view path, char16_t delim) {
 
 std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t delim) {
   constexpr std::u16string_view kScheme = u"file://";
-  if (url.size() < kScheme.size()) return std::nullopt;
-  for (std::size_t i = 0; i < kScheme.size(); ++i) {
-    char16_t c = url[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != kScheme[i]) return std::nullopt;
-  }
+  if (url.size() < kScheme.size() || AsciiLower(url.substr(0, kScheme.size())) != kScheme)
+    return std::nullopt;
   std::u16string_view rest = url.substr(kScheme.size());
   // Query and fragment are not part of the path.
   rest = rest.substr(0, rest.find_first_of(u"?#"));
@@ -84,9 +80,10 @@ std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t 
   std::string bytes;
   for (std::size_t i = 0; i < encodedPath.size(); ++i) {
     const char16_t c = encodedPath[i];
-    if (c == u'%' && i + 2 < encodedPath.size() && HexValue(encodedPath[i + 1]) >= 0 &&
-        HexValue(encodedPath[i + 2]) >= 0) {
-      bytes += static_cast<char>(HexValue(encodedPath[i + 1]) * 16 + HexValue(encodedPath[i + 2]));
+    if (c == u'%' && i + 2 < encodedPath.size() && HexDigitValue(encodedPath[i + 1]) >= 0 &&
+        HexDigitValue(encodedPath[i + 2]) >= 0) {
+      bytes += static_cast<char>(HexDigitValue(encodedPath[i + 1]) * 16 +
+                                 HexDigitValue(encodedPath[i + 2]));
       i += 2;
     } else {
       bytes += ToUtf8(std::u16string_view(&encodedPath[i], 1));

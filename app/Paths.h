@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/Platform.h"
+
 namespace dochost {
 
 // The folder part of a path: cut after the last character of `delimiters`, that character
@@ -13,6 +15,10 @@ std::u16string ExtractFilePath(std::u16string_view path, std::u16string_view del
 
 // Adds `delim` unless the path already ends with it.
 std::u16string IncludeTrailingPathDelimiter(std::u16string path, char16_t delim);
+
+// The executable's folder, cut after the last path separator of argument 0 and ending with
+// the path separator: the documentation folder.
+std::u16string ExecutableFolder(const TSystem& system);
 
 // A file URL that loads exactly this local path: characters with a meaning in URLs ('#', '%',
 // '?', spaces) and non-ASCII ones are percent-encoded as UTF-8, and a '\'-separated path

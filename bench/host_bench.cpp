@@ -304,10 +304,10 @@ std::optional<std::pair<std::int64_t, std::string>> FirstRecord(const fs::path& 
   return {};
 }
 
-void WriteStandIn(const fs::path& bin, const fs::path& record) {
+// The stand-in records into "opened" beside itself.
+void WriteStandIn(const fs::path& bin) {
   fs::create_directories(bin);
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$(date +%s%N) $1\" >> '" << record.string()
-                                  << "'\n";
+  fs::copy_file(DOCHOST_OPENER_STANDIN, bin / "xdg-open");
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
 }
 
@@ -486,12 +486,12 @@ class Program {
     fs::create_directories(docs());
     fs::copy_file(page, docs() / "index.htm");
     if (variant.kind == "dochost") fs::copy_file(options.dochost, docs() / "dochost");
-    WriteStandIn(bin(), record());
+    WriteStandIn(bin());
   }
 
   fs::path docs() const { return folder_.path() / "docs"; }
   fs::path bin() const { return folder_.path() / "bin"; }
-  fs::path record() const { return folder_.path() / "opened"; }
+  fs::path record() const { return bin() / "opened"; }
   fs::path output() const { return folder_.path() / "output.txt"; }
 
   // Starts the program afresh; returns the time just before it was created.

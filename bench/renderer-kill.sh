@@ -18,11 +18,8 @@ work=$(mktemp -d)
 trap 'kill "$host" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/docs" "$work/bin" "$work/home"
 cp "$build/dochost" bench/pages/renderer-kill/index.htm "$work/docs/"
-cat >"$work/bin/xdg-open" <<STANDIN
-#!/bin/sh
-echo "\$(date +%s%N) \$1" >> "$work/shown"
-STANDIN
-chmod +x "$work/bin/xdg-open"
+cp tests/support/xdg-open "$work/bin/xdg-open"
+export DOCHOST_OPENED=$work/shown
 touch "$work/shown"
 
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1

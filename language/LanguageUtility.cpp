@@ -1,5 +1,7 @@
 #include "language/LanguageUtility.h"
 
+#include "app/Text.h"
+
 #include <iterator>
 #include <string>
 #include <utility>
@@ -21,12 +23,6 @@ struct TLanguageRow {
 constexpr TLanguageRow kLanguageTable[] = {
 #include "language/LanguageTable.inc"
 };
-
-// Plain decimal: no sign, no leading zeros, no digit grouping.
-std::u16string Decimal(std::uint16_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 }  // namespace
 
@@ -57,13 +53,13 @@ const TLanguageCode* TLanguageUtility::FindLanguageCode(int num) const {
 
 std::u16string TLanguageUtility::GetLocaleName() const {
   const std::uint16_t language = Locale.GetUserDefaultUILanguage();
-  const std::u16string languageText = Decimal(language);
+  const std::u16string languageText = ToDecimal(language);
   Log.Add(u"Language from GetUserDefaultUILanguage: " + languageText);
 
   // The scan over the system locales only explains the situation in the log; the answer comes
   // from the table alone.
   for (const TLocaleEntry& locale : Locale.Languages()) {
-    Log.Add(u"Checking " + languageText + u" against " + Decimal(locale.LocaleID));
+    Log.Add(u"Checking " + languageText + u" against " + ToDecimal(locale.LocaleID));
     if (locale.LocaleID == language) {
       Log.Add(u"Found " + locale.LocaleName);
       break;

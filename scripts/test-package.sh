@@ -66,11 +66,7 @@ chown "$reader:$reader" "$writable"
 
 mkdir -p "$work/bin" "$work/out" "$work/home"
 chown "$reader:$reader" "$work/out" "$work/home"
-cat >"$work/bin/xdg-open" <<'EOF'
-#!/bin/sh
-# Stands in for the desktop's opener: records what it is handed, one line each.
-printf '%s\n' "$1" >>/run/probe/opened.txt
-EOF
+cp tests/support/xdg-open "$work/bin/xdg-open"
 chmod 755 "$work/bin/xdg-open"
 
 # Whether the engine's sandbox can work in the root: it needs a user namespace of its own.
@@ -94,6 +90,7 @@ in_root_as() { # UID MEDIUM-MODE MEDIUM COMMAND...
     --unshare-ipc --die-with-parent --clearenv \
     --setenv PATH /opt/desktop/bin:/usr/bin:/bin --setenv HOME /home/reader \
     --setenv USER reader --setenv DISPLAY "$DISPLAY" --setenv LANG de_DE.UTF-8 \
+    --setenv DOCHOST_OPENED /run/probe/opened.txt \
     "${extra[@]}" --chdir /home/reader "$@"
 }
 if in_root_as "$reader" ro-bind "$probe" unshare --user --map-root-user true 2>/dev/null; then
@@ -120,7 +117,8 @@ stop_host() {
   wait_for "! kill -0 $host" 20 || kill -KILL "$host" 2>/dev/null || true
   wait "$host" 2>/dev/null || true
 }
-opened() { grep -qxF "$1" "$work/out/opened.txt"; }
+# Whether the opener stand-in was handed exactly this ("TIME TARGET" lines).
+opened() { cut -d' ' -f2- "$work/out/opened.txt" | grep -qxF "$1"; }
 home_empty() {
   local left
   left=$(find "$work/home" -mindepth 1)

@@ -71,34 +71,5 @@ TEST(LogClose, FailedWriteNamesFileAndReasonAndDoesNotConfirm) {
   EXPECT_NE(application.errors[0].find(u"Read-only file system"), std::u16string::npos);
 }
 
-struct FolderCase {
-  const char* name;
-  std::u16string executable;
-  char16_t delim;
-  std::u16string delimiters;
-  std::u16string folder;
-};
-
-const FolderCase kFolders[] = {
-    {"LinuxFolder", u"/media/dvd/dochost", u'/', u"/", u"/media/dvd/"},
-    {"LinuxRoot", u"/dochost", u'/', u"/", u"/"},
-    {"WindowsFolder", u"E:\\Docs\\dochost.exe", u'\\', u"\\:", u"E:\\Docs\\"},
-    {"WindowsDriveRootNoDoubledSeparator", u"E:\\dochost.exe", u'\\', u"\\:", u"E:\\"},
-    {"WindowsDriveRelative", u"E:dochost.exe", u'\\', u"\\:", u"E:\\"},
-};
-
-class ExecutableFolderTest : public ::testing::TestWithParam<FolderCase> {};
-
-TEST_P(ExecutableFolderTest, EndsWithExactlyOneSeparator) {
-  FakeSystem system;
-  system.params = {GetParam().executable};
-  system.delim = GetParam().delim;
-  system.delimiters = GetParam().delimiters;
-  EXPECT_EQ(ExecutableFolder(system), GetParam().folder);
-}
-
-INSTANTIATE_TEST_SUITE_P(LogClose, ExecutableFolderTest, ::testing::ValuesIn(kFolders),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 }  // namespace
 }  // namespace dochost::testing

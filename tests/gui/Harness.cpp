@@ -153,8 +153,7 @@ HostProcess::HostProcess(const Start& start) {
   if (!start.fixture.empty())
     fs::copy(FixturePath(start.fixture), docs.path(), fs::copy_options::recursive);
   for (const auto& [name, content] : start.files) std::ofstream(docs.path() / name) << content;
-  std::ofstream(bin.path() / "xdg-open")
-      << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (bin.path() / "opened").string() << "'\n";
+  fs::copy_file(DOCHOST_OPENER_STANDIN, bin.path() / "xdg-open");
   fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
   for (const auto& [inHome, source] : start.homeFiles) {
     fs::create_directories((home.path() / inHome).parent_path());
@@ -207,7 +206,8 @@ std::string HostProcess::firstOpened() {
         return static_cast<bool>(std::getline(in, line));
       },
       30000);
-  return line;
+  // "TIME TARGET": the target alone.
+  return line.substr(line.find(' ') + 1);
 }
 
 bool HostProcess::end() {

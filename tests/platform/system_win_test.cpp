@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/LogClose.h"
+#include "app/Paths.h"
 #include "app/Text.h"
 #include "tests/support/Fakes.h"
 
