@@ -5,6 +5,7 @@
 #include "app/AppLog.h"
 #include "app/Commands.h"
 #include "app/LogClose.h"
+#include "app/NavigationPolicy.h"
 #include "app/Paths.h"
 #include "app/Text.h"
 #include "app/UrlEncoding.h"
@@ -22,20 +23,6 @@ bool Contains(const std::u16string& text, std::u16string_view part) {
 // wherever in the URL the prefix stands.
 std::u16string ArgumentOf(const std::u16string& url, std::u16string_view prefix) {
   return url.size() > prefix.size() ? url.substr(prefix.size()) : std::u16string();
-}
-
-// The URL's scheme in lower case; empty when it has none.
-std::u16string SchemeOf(std::u16string_view url) {
-  const auto colon = url.find(u':');
-  if (colon == std::u16string_view::npos) return {};
-  return AsciiLower(url.substr(0, colon));
-}
-
-// Whether a scheme, in lower case, is one of kDesktopLinkSchemes.
-bool IsDesktopScheme(std::u16string_view scheme) {
-  for (const auto known : kDesktopLinkSchemes)
-    if (scheme == known) return true;
-  return false;
 }
 
 }  // namespace
@@ -148,7 +135,7 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
   }
 
   const std::u16string scheme = SchemeOf(url);
-  if (IsDesktopScheme(scheme)) {
+  if (IsDesktopLinkScheme(scheme)) {
     // Never loaded by the engine: the desktop gets it, on the same terms as a command.
     Params.Cancel = true;
     if (SentByDocumentation(Params, foreign)) {

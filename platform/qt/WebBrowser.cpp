@@ -13,6 +13,8 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "app/NavigationPolicy.h"
+#include "app/Text.h"
 #include "platform/qt/NavigationHook.h"
 
 namespace dochost {
@@ -22,18 +24,12 @@ namespace {
 const QString kEndpointName = QStringLiteral("dochost");
 const QString kEndpointMethod = QStringLiteral("navigate");
 
-// Schemes the engine loads itself. Anything else would be handed to the desktop, which the
-// host never does on a page's behalf.
 bool EngineLoads(const QUrl& url) {
-  static const QStringList kSchemes = {"file", "http", "https", "data", "about", "blob", "qrc"};
-  return kSchemes.contains(url.scheme().toLower());
+  return EngineLoadsScheme(AsciiLower(ToU16(url.scheme())));
 }
 
 // How long a new window that asked for nothing, or whose opener does not answer, is kept.
 constexpr int kNewWindowWaitMs = 5000;
-
-constexpr int kCrashLimit = 3;
-constexpr qint64 kCrashWindowMs = 10000;
 
 QString MessagePage(const QString& heading, const QString& body) {
   return QStringLiteral(
@@ -219,15 +215,11 @@ void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStat
                                                                           : "stopped";
   // The reader keeps the documentation: the page is shown again, unless it keeps crashing,
   // when reloading would only loop.
-  const qint64 now = clock_.elapsed();
-  crashes_.push_back(now);
-  while (!crashes_.empty() && now - crashes_.front() > kCrashWindowMs) crashes_.pop_front();
-  if (static_cast<int>(crashes_.size()) >= kCrashLimit) {
-    crashes_.clear();
+  if (crashLimit_.Crashed(clock_.elapsed())) {
     diagnostic(QStringLiteral("The page's renderer %1 %2 times within %3 seconds; not reloading")
                    .arg(how)
-                   .arg(kCrashLimit)
-                   .arg(kCrashWindowMs / 1000));
+                   .arg(TCrashLimit::kLimit)
+                   .arg(TCrashLimit::kWindowMs / 1000));
     QTimer::singleShot(0, this, [this] {
       showMessagePage(MessagePage(
           QStringLiteral("This page keeps stopping"),

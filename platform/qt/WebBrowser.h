@@ -8,8 +8,8 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
-#include <deque>
 
+#include "app/CrashLimit.h"
 #include "app/Platform.h"
 
 class QWebChannel;
@@ -103,7 +103,7 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   bool showingErrorPage_ = false;
   QUrl startUrl_;
   // When the page's renderer stopped, within the last few seconds.
-  std::deque<qint64> crashes_;
+  TCrashLimit crashLimit_;
   QElapsedTimer clock_;
 };
 

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/CrashLimit.h"
+#include "app/NavigationPolicy.h"
+
+namespace dochost::testing {
+namespace {
+
+// What the engine may load, and what may go to the desktop, by address.
+struct SchemeCase {
+  const char* name;
+  const char16_t* url;
+  const char16_t* scheme;
+  bool engineLoads;
+  bool desktopLink;
+};
+
+const SchemeCase kSchemes[] = {
+    {"DocumentationFile", u"file:///media/dvd/index.htm", u"file", true, false},
+    {"UpperCaseSchemeIsTheSame", u"FILE:///media/dvd/index.htm", u"file", true, false},
+    {"WebPage", u"https://www.example.com/", u"https", true, false},
+    {"HostsOwnMessagePage", u"data:text/html,<p>x", u"data", true, false},
+    {"Blank", u"about:blank", u"about", true, false},
+    {"Mail", u"mailto:support@example.com", u"mailto", false, true},
+    {"MixedCasePhone", u"TeL:+49301234", u"tel", false, true},
+    // Schemes the engine would hand to some program of the desktop: neither loads nor goes.
+    {"OtherProgramsScheme", u"vscode://file/etc/passwd", u"vscode", false, false},
+    {"SearchMs", u"search-ms:query=x", u"search-ms", false, false},
+    {"JavascriptIsNotLoadedAsAnAddress", u"javascript:alert(1)", u"javascript", false, false},
+    {"NoScheme", u"index.htm", u"", false, false},
+    {"Command", u"openfolder://files", u"openfolder", false, false},
+};
+
+class SchemeTest : public ::testing::TestWithParam<SchemeCase> {};
+
+TEST_P(SchemeTest, OnlyKnownSchemesLoadOrReachTheDesktop) {
+  const std::u16string scheme = SchemeOf(GetParam().url);
+  EXPECT_EQ(scheme, GetParam().scheme);
+  EXPECT_EQ(EngineLoadsScheme(scheme), GetParam().engineLoads);
+  EXPECT_EQ(IsDesktopLinkScheme(scheme), GetParam().desktopLink);
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigationPolicy, SchemeTest, ::testing::ValuesIn(kSchemes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A renderer that keeps crashing is given up after three crashes within ten seconds.
+struct CrashCase {
+  const char* name;
+  std::vector<std::int64_t> crashesMs;
+  std::vector<bool> givesUp;  // after each crash
+};
+
+const CrashCase kCrashes[] = {
+    {"OneCrashReloads", {0}, {false}},
+    {"ThirdCrashWithinTenSecondsGivesUp", {0, 4000, 9000}, {false, false, true}},
+    {"ThirdCrashJustAtTheLimitStillCounts", {0, 5000, 10000}, {false, false, true}},
+    {"OldCrashesExpire", {0, 5000, 10001}, {false, false, false}},
+    {"SpreadOutCrashesNeverGiveUp",
+     {0, 6000, 12000, 18000, 24000},
+     {false, false, false, false, false}},
+    // After giving up, the count starts afresh: the next crash alone does not give up again.
+    {"CountStartsAfreshAfterGivingUp",
+     {0, 1, 2, 3, 4, 5},
+     {false, false, true, false, false, true}},
+};
+
+class CrashLimitTest : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashLimitTest, GivesUpOnlyOnRepeatedCrashes) {
+  TCrashLimit limit;
+  std::vector<bool> givesUp;
+  for (const auto at : GetParam().crashesMs) givesUp.push_back(limit.Crashed(at));
+  EXPECT_EQ(givesUp, GetParam().givesUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigationPolicy, CrashLimitTest, ::testing::ValuesIn(kCrashes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dochost::testing
