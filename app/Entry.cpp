@@ -1,6 +1,6 @@
 // The program entry: the OS layer describes the process, the UI layer runs the window.
 
-#include "platform/os/os.h"
+#include "platform/os/OsLayer.h"
 #include "platform/qt/Run.h"
 
 int main(int argc, char** argv) {

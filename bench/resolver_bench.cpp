@@ -18,7 +18,7 @@
 #include "app/Main.h"
 #include "app/Paths.h"
 #include "language/LanguageUtility.h"
-#include "platform/os/locale_linux.h"
+#include "platform/os/LocaleLinux.h"
 #include "tests/support/Fakes.h"
 
 namespace dochost {

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "app/WindowGeometry.h"
-#include "platform/os/os.h"
+#include "platform/os/OsLayer.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/X11WindowHints.h"
 

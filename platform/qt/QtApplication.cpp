@@ -23,7 +23,7 @@
 
 #include "app/EngineEnvironment.h"
 #include "app/Text.h"
-#include "platform/os/os.h"
+#include "platform/os/OsLayer.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/RuntimeCheck.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/Text.h"
-#include "platform/os/system_linux.h"
+#include "platform/os/SystemLinux.h"
 #include "tests/fuzz/FuzzText.h"
 
 namespace dochost::fuzz {

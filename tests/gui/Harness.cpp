@@ -12,7 +12,7 @@ namespace dochost::testing {
 namespace fs = std::filesystem;
 
 PlacedSystem::PlacedSystem(const std::u16string& executable, std::vector<std::u16string> arguments)
-    : LinuxSystem(0, nullptr) {
+    : TLinuxSystem(0, nullptr) {
   params_ = {executable};
   for (auto& a : arguments) params_.push_back(std::move(a));
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/system_linux.h"
+#include "platform/os/SystemLinux.h"
 #include "platform/qt/MainWindow.h"
 #include "tests/support/Fakes.h"
 
@@ -20,7 +20,7 @@ namespace dochost::testing {
 
 // The Linux OS layer with the executable placed in a chosen folder and the shell recorded
 // instead of opening anything.
-class PlacedSystem : public LinuxSystem {
+class PlacedSystem : public TLinuxSystem {
  public:
   PlacedSystem(const std::u16string& executable, std::vector<std::u16string> arguments);
   std::u16string ShellOpen(const std::u16string& target) override {

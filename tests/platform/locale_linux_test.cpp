@@ -1,4 +1,4 @@
-#include "platform/os/locale_linux.h"
+#include "platform/os/LocaleLinux.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Windows locale services: the system locale list from the Win32 locale API, and the
 // language resolver's answers from the real system. Runs on Windows or under Wine.
 
-#include "platform/os/locale_win.h"
+#include "platform/os/LocaleWin.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -21,7 +21,7 @@
 #include "app/AppLog.h"
 #include "app/Text.h"
 #include "language/LanguageUtility.h"
-#include "platform/os/system_win.h"
+#include "platform/os/SystemWin.h"
 #include "tests/support/Fakes.h"
 
 namespace dochost {

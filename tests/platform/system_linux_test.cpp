@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/Text.h"
-#include "platform/os/system_linux.h"
+#include "platform/os/SystemLinux.h"
 #include "tests/support/Fakes.h"
 
 namespace dochost::testing {
@@ -79,7 +79,7 @@ TEST(LogFile, ReplacesAnEarlierFile) {
   TempFolder folder;
   const fs::path file = folder.path() / "log.txt";
   std::ofstream(file) << "an older and much longer log from the run before";
-  EXPECT_EQ(ReplaceFile(file.string(), "new\r\n"), u"");
+  EXPECT_EQ(ReplaceFileWith(file.string(), "new\r\n"), u"");
   EXPECT_EQ(ReadFile(file), "new\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -96,7 +96,7 @@ TEST(LogFile, FailedWriteKeepsTheLastGoodFileAndSaysWhy) {
   rlimit small = old;
   small.rlim_cur = 8;
   setrlimit(RLIMIT_FSIZE, &small);
-  const std::u16string error = ReplaceFile(file.string(), std::string(4096, 'x'));
+  const std::u16string error = ReplaceFileWith(file.string(), std::string(4096, 'x'));
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_NE(error, u"");
   EXPECT_EQ(ReadFile(file), "last good log");
@@ -106,12 +106,12 @@ TEST(LogFile, FailedWriteKeepsTheLastGoodFileAndSaysWhy) {
 TEST(LogFile, NameTakenByAFolderIsReported) {
   TempFolder folder;
   fs::create_directories(folder.path() / "log.txt" / "inside");
-  EXPECT_NE(ReplaceFile((folder.path() / "log.txt").string(), "x"), u"");
+  EXPECT_NE(ReplaceFileWith((folder.path() / "log.txt").string(), "x"), u"");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST(LogFile, MissingFolderIsReportedNotIgnored) {
-  EXPECT_NE(ReplaceFile("/nonexistent-dochost-folder/log.txt", "x"), u"");
+  EXPECT_NE(ReplaceFileWith("/nonexistent-dochost-folder/log.txt", "x"), u"");
 }
 
 // A recording xdg-open on PATH shows exactly what the shell was asked to open.
@@ -126,7 +126,7 @@ TEST(Shell, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
   setenv("PATH", bin.path().c_str(), 1);
 
   char* argv[] = {const_cast<char*>("dochost")};
-  LinuxSystem system(1, argv);
+  TLinuxSystem system(1, argv);
   const std::u16string tricky = u"/docs/A file; rm -rf ~ $(x) `y` 'q'.pdf";
   EXPECT_EQ(system.ShellOpen(tricky), u"");
   setenv("PATH", oldPath.c_str(), 1);
@@ -154,7 +154,7 @@ TEST_P(OpenerFailureTest, OpenerThatCannotStartIsReported) {
   const std::string oldPath = getenv("PATH");
   setenv("PATH", bin.path().c_str(), 1);
   char* argv[] = {const_cast<char*>("dochost")};
-  LinuxSystem system(1, argv);
+  TLinuxSystem system(1, argv);
   const std::u16string problem = system.ShellOpen(u"/docs/Guide.pdf");
   setenv("PATH", oldPath.c_str(), 1);
   EXPECT_EQ(problem, GetParam().problem);
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(System, ExecutablePathComesFromTheSystemNotArgumentZero) {
   char* argv[] = {const_cast<char*>("some/relative/name"), const_cast<char*>("-log")};
-  LinuxSystem system(2, argv);
+  TLinuxSystem system(2, argv);
   const auto params = system.ParamStrs();
   ASSERT_EQ(params.size(), 2u);
   EXPECT_EQ(fs::path(params[0]), fs::canonical("/proc/self/exe"));

@@ -1,7 +1,7 @@
 // The Windows OS layer: the log file's bytes, replacing the file safely, the command line and
 // the shell request. Runs on Windows or under Wine.
 
-#include "platform/os/system_win.h"
+#include "platform/os/SystemWin.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

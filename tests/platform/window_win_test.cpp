@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/os/os.h"
-#include "platform/os/system_win.h"
-#include "platform/os/text_win.h"
-#include "platform/os/window_win.h"
+#include "platform/os/OsLayer.h"
+#include "platform/os/SystemWin.h"
+#include "platform/os/TextWin.h"
+#include "platform/os/WindowWin.h"
 
 namespace dochost::testing {
 namespace {

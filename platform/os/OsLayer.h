@@ -1,7 +1,8 @@
 #pragma once
 
-// The operating-system layer: one implementation per system (*_linux.cpp, *_win.cpp),
-// chosen when the build is configured.
+// The operating-system layer's hooks, implemented once per system and chosen when the build
+// is configured (OsLinux.cmake, OsWin.cmake): SystemLinux / LocaleLinux / WindowLinux on
+// Linux, SystemWin / LocaleWin / WindowWin / TextWin on Windows.
 
 #include <cstdint>
 #include <memory>

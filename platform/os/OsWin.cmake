@@ -2,13 +2,13 @@
 # display language, the system locale list and the window's frame. Included from
 # platform/CMakeLists.txt on Windows.
 add_library(dochost_os STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/system_win.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/system_win.h
-  ${CMAKE_CURRENT_LIST_DIR}/locale_win.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/locale_win.h
-  ${CMAKE_CURRENT_LIST_DIR}/text_win.h
-  ${CMAKE_CURRENT_LIST_DIR}/window_win.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window_win.h
+  ${CMAKE_CURRENT_LIST_DIR}/SystemWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemWin.h
+  ${CMAKE_CURRENT_LIST_DIR}/LocaleWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocaleWin.h
+  ${CMAKE_CURRENT_LIST_DIR}/TextWin.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowWin.h
 )
 # The layer calls the UTF-16 ("W") functions by name and keeps windows.h's min and max macros
 # out of everything that includes it.
@@ -18,7 +18,7 @@ target_link_libraries(dochost_os PUBLIC dochost_app shell32 user32)
 
 # The executable's manifest and version, in one resource script that every Windows executable
 # of the host links: dochost itself and the test program that reads them back.
-set(DOCHOST_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/dochost_win.manifest)
+set(DOCHOST_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/DochostWin.manifest)
 if(DOCHOST_RUNTIME_FOLDER)
   # A shipped build finds its DLLs in the runtime folder beside it, which
   # scripts/package-windows.ps1 makes a private assembly of that name: the executable's
@@ -31,11 +31,11 @@ if(DOCHOST_RUNTIME_FOLDER)
     </dependentAssembly>
   </dependency>
 </assembly>" manifest "${manifest}")
-  set(DOCHOST_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/dochost_win.manifest)
+  set(DOCHOST_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/DochostWin.manifest)
   file(WRITE ${DOCHOST_MANIFEST} "${manifest}")
 endif()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/dochost_win.rc.in ${CMAKE_CURRENT_BINARY_DIR}/dochost_win.rc
+configure_file(${CMAKE_CURRENT_LIST_DIR}/DochostWin.rc.in ${CMAKE_CURRENT_BINARY_DIR}/DochostWin.rc
   @ONLY)
-add_library(dochost_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/dochost_win.rc)
-set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/dochost_win.rc PROPERTIES
+add_library(dochost_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/DochostWin.rc)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/DochostWin.rc PROPERTIES
   OBJECT_DEPENDS ${DOCHOST_MANIFEST})

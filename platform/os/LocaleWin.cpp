@@ -1,8 +1,8 @@
-#include "platform/os/locale_win.h"
+#include "platform/os/LocaleWin.h"
 
 #include <cwchar>
 
-#include "platform/os/text_win.h"
+#include "platform/os/TextWin.h"
 
 namespace dochost {
 

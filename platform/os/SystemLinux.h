@@ -17,14 +17,14 @@ std::string EncodeLogLines(const std::vector<std::u16string>& lines, locale_t ct
 
 // Replaces `path` with `bytes` through a temporary file in the same folder, so that a failed
 // write never leaves a truncated file behind. Returns an empty text or the reason it failed.
-std::u16string ReplaceFile(const std::string& path, const std::string& bytes);
+std::u16string ReplaceFileWith(const std::string& path, const std::string& bytes);
 
 // The executable the running process was started from.
 std::u16string RunningExecutablePath();
 
-class LinuxSystem : public TSystem {
+class TLinuxSystem : public TSystem {
  public:
-  LinuxSystem(int argc, char** argv);
+  TLinuxSystem(int argc, char** argv);
 
   std::vector<std::u16string> ParamStrs() const override { return params_; }
   char16_t PathDelim() const override { return u'/'; }

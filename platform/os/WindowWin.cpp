@@ -1,6 +1,6 @@
-#include "platform/os/window_win.h"
+#include "platform/os/WindowWin.h"
 
-#include "platform/os/os.h"
+#include "platform/os/OsLayer.h"
 
 namespace dochost {
 

@@ -1,4 +1,4 @@
-#include "platform/os/system_linux.h"
+#include "platform/os/SystemLinux.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "app/Text.h"
-#include "platform/os/locale_linux.h"
-#include "platform/os/os.h"
+#include "platform/os/LocaleLinux.h"
+#include "platform/os/OsLayer.h"
 
 namespace dochost {
 
@@ -95,7 +95,7 @@ std::string EncodeLogLines(const std::vector<std::u16string>& lines, locale_t ct
   return out;
 }
 
-std::u16string ReplaceFile(const std::string& path, const std::string& bytes) {
+std::u16string ReplaceFileWith(const std::string& path, const std::string& bytes) {
   const auto slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string temp = folder + ".log.txt.XXXXXX";
@@ -133,13 +133,13 @@ std::u16string RunningExecutablePath() {
   return FromUtf8(std::string(buffer, static_cast<std::size_t>(n)));
 }
 
-LinuxSystem::LinuxSystem(int argc, char** argv) {
+TLinuxSystem::TLinuxSystem(int argc, char** argv) {
   // Argument 0 may be relative or a bare name found on PATH; the system knows the real path.
   params_.push_back(RunningExecutablePath());
   for (int i = 1; i < argc; ++i) params_.push_back(FromUtf8(argv[i]));
 }
 
-std::u16string LinuxSystem::ShellOpen(const std::u16string& target) {
+std::u16string TLinuxSystem::ShellOpen(const std::u16string& target) {
   // xdg-open applies the user's own associations. It is looked up here, before forking, so
   // that the child only has to exec; the target is one argument and no shell reads it.
   const char* pathVariable = getenv("PATH");
@@ -199,17 +199,17 @@ std::u16string LinuxSystem::ShellOpen(const std::u16string& target) {
   return got == static_cast<ssize_t>(sizeof error) ? ErrorText(error) : std::u16string();
 }
 
-std::u16string LinuxSystem::SaveLinesToFile(const std::u16string& path,
-                                            const std::vector<std::u16string>& lines) {
+std::u16string TLinuxSystem::SaveLinesToFile(const std::u16string& path,
+                                             const std::vector<std::u16string>& lines) {
   const locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   const locale_t used = ctype ? ctype : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
   const std::string bytes = EncodeLogLines(lines, used);
   freelocale(used);
-  return ReplaceFile(ToUtf8(path), bytes);
+  return ReplaceFileWith(ToUtf8(path), bytes);
 }
 
 std::unique_ptr<TSystem> CreateSystem(int argc, char** argv) {
-  return std::make_unique<LinuxSystem>(argc, argv);
+  return std::make_unique<TLinuxSystem>(argc, argv);
 }
 
 std::unique_ptr<TLocaleServices> CreateLocaleServices() {

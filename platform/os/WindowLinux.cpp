@@ -1,4 +1,4 @@
-#include "platform/os/os.h"
+#include "platform/os/OsLayer.h"
 
 namespace dochost {
 

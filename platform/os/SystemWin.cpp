@@ -1,4 +1,4 @@
-#include "platform/os/system_win.h"
+#include "platform/os/SystemWin.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/Text.h"
-#include "platform/os/locale_win.h"
-#include "platform/os/os.h"
-#include "platform/os/text_win.h"
+#include "platform/os/LocaleWin.h"
+#include "platform/os/OsLayer.h"
+#include "platform/os/TextWin.h"
 
 namespace dochost {
 

@@ -1,0 +1,23 @@
+# The Linux OS services: the command line from /proc, the shell through xdg-open, the log file
+# in the locale's character set (iconv), the display language from the environment and the
+# system locale list from ICU. Included from platform/CMakeLists.txt on Linux.
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+
+# The locale services on their own too: the language tests and the benchmarks use them
+# without the rest of the layer.
+add_library(dochost_locale_linux STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/LocaleLinux.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocaleLinux.h
+)
+target_include_directories(dochost_locale_linux PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_features(dochost_locale_linux PUBLIC cxx_std_20)
+target_link_libraries(dochost_locale_linux PRIVATE ICU::uc ICU::i18n)
+
+add_library(dochost_os STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/SystemLinux.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemLinux.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowLinux.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OsLayer.h
+)
+target_compile_features(dochost_os PUBLIC cxx_std_20)
+target_link_libraries(dochost_os PUBLIC dochost_app dochost_locale_linux)
