@@ -7,6 +7,8 @@
 #   deps.sh --package  also what scripts/package.sh and its clean-system test use
 # Options can be combined.
 set -euo pipefail
+# The test command installs everything once and says so to the scripts it runs.
+[ -n "${DOCHOST_DEPS_DONE:-}" ] && exit 0
 
 packages=(
   cmake ninja-build g++ pkg-config

@@ -25,11 +25,26 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display here: running dochost on a virtual display (Xvfb) and taking a screenshot."
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+host=
+xvfb=
+# The host first, so that it does not see its display vanish.
+stop() {
+  [ -n "$host" ] && kill "$host" 2>/dev/null && wait "$host" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  return 0
+}
+trap stop EXIT
+# Xvfb picks a free display itself and names it once it accepts clients.
+displays=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displays" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$host" "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$displays" ] && break; sleep 0.1; done
+if [ ! -s "$displays" ]; then
+  echo "Xvfb did not start: no virtual display" >&2
+  exit 1
+fi
+display=:$(head -1 "$displays")
+rm -f "$displays"
 DISPLAY=$display "$docs/dochost" "$@" &
 host=$!
 sleep "${SCREENSHOT_DELAY:-6}"

@@ -3,7 +3,9 @@
 # no display; the tests of the window on a desktop start their own Xvfb and Openbox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+# Everything the suites below need, once; they skip their own installer then.
+bash scripts/deps.sh --windows --package
+export DOCHOST_DEPS_DONE=1
 # No two tracked paths may differ only in letter case: Windows would keep only one of them.
 bash scripts/check-case.sh
 
