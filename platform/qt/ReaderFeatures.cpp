@@ -3,11 +3,13 @@
 #include <QChildEvent>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShortcut>
+#include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -15,7 +17,9 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "app/Commands.h"
 #include "platform/qt/FindBar.h"
+#include "platform/qt/QtText.h"
 
 namespace dochost {
 
@@ -29,14 +33,42 @@ constexpr int kWheelNotch = 120;
 // printer's full 1200 dpi would take half a gigabyte of memory.
 constexpr int kMaxPrintResolution = 300;
 
+// A command's pseudo-URL, which means nothing to a reader outside the page; found as the host
+// finds commands, anywhere in the address.
+bool IsCommandLink(const QUrl& link) {
+  const std::u16string url = ToU16(link.toString(QUrl::FullyEncoded));
+  for (const auto prefix : kCommandPrefixes)
+    if (url.find(prefix) != std::u16string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
-ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view)
-    : QObject(window), window_(window), view_(view) {
+ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view,
+                               const THostLanguage& language)
+    : QObject(window),
+      window_(window),
+      view_(view),
+      language_(language),
+      zoomIndicator_(new QLabel(window)),
+      zoomIndicatorTimer_(new QTimer(this)) {
   choosePrinter = [this](QPrinter& printer) {
     QPrintDialog dialog(&printer, window_);
     return dialog.exec() == QDialog::Accepted;
   };
+  reloadPage = [this] { view_->page()->triggerAction(QWebEnginePage::Reload); };
+
+  // Laid over the page, outside any layout, and never in the way of the mouse.
+  zoomIndicator_->setObjectName(QStringLiteral("zoomIndicator"));
+  zoomIndicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  zoomIndicator_->setAlignment(Qt::AlignCenter);
+  zoomIndicator_->setStyleSheet(
+      QStringLiteral("QLabel{background:rgba(40,40,40,210);color:white;border-radius:8px;"
+                     "padding:10px 18px;font-size:15pt}"));
+  zoomIndicator_->hide();
+  zoomIndicatorTimer_->setSingleShot(true);
+  zoomIndicatorTimer_->setInterval(kZoomIndicatorMs);
+  connect(zoomIndicatorTimer_, &QTimer::timeout, zoomIndicator_, &QWidget::hide);
 
   addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { goBack(); });
   addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { goForward(); });
@@ -132,7 +164,7 @@ void ReaderFeatures::goForward() {
 }
 
 void ReaderFeatures::reload() {
-  view_->page()->triggerAction(QWebEnginePage::Reload);
+  if (reloadPage) reloadPage();
 }
 
 void ReaderFeatures::zoomIn() {
@@ -160,6 +192,17 @@ void ReaderFeatures::resetZoom() {
 void ReaderFeatures::setZoom(double factor) {
   zoom_ = factor;
   view_->page()->setZoomFactor(factor);
+  showZoom();
+}
+
+void ReaderFeatures::showZoom() {
+  zoomIndicator_->setText(QStringLiteral("%1 %").arg(std::lround(zoom_ * 100)));
+  zoomIndicator_->adjustSize();
+  const QRect area = view_->geometry();
+  zoomIndicator_->move(area.center() - zoomIndicator_->rect().center());
+  zoomIndicator_->show();
+  zoomIndicator_->raise();
+  zoomIndicatorTimer_->start();
 }
 
 void ReaderFeatures::keepZoom() {
@@ -194,14 +237,15 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
   auto* menu = new QMenu(window_);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   QWebEnginePage* page = view_->page();
-  const auto edit = [menu, page](const QString& text, QWebEnginePage::WebAction action,
-                                 bool enabled) {
-    menu->addAction(text, page, [page, action] { page->triggerAction(action); })
+  const auto text = [this](THostText id) { return FromU16(language_[id]); };
+  const auto edit = [menu, page, &text](THostText name, QWebEnginePage::WebAction action,
+                                        bool enabled) {
+    menu->addAction(text(name), page, [page, action] { page->triggerAction(action); })
         ->setEnabled(enabled);
   };
 
-  if (const QUrl link = request->linkUrl(); !link.isEmpty()) {
-    menu->addAction(QStringLiteral("Copy link address"), this, [link] {
+  if (const QUrl link = request->linkUrl(); !link.isEmpty() && !IsCommandLink(link)) {
+    menu->addAction(text(THostText::CopyLinkAddress), this, [link] {
       QGuiApplication::clipboard()->setText(link.toString(QUrl::FullyEncoded));
     });
     menu->addSeparator();
@@ -209,22 +253,22 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
   const auto flags = request->editFlags();
   const bool editable = request->isContentEditable();
   if (editable)
-    edit(QStringLiteral("Cut"), QWebEnginePage::Cut,
+    edit(THostText::Cut, QWebEnginePage::Cut,
          flags.testFlag(QWebEngineContextMenuRequest::CanCut));
-  edit(QStringLiteral("Copy"), QWebEnginePage::Copy,
+  edit(THostText::Copy, QWebEnginePage::Copy,
        flags.testFlag(QWebEngineContextMenuRequest::CanCopy));
   if (editable)
-    edit(QStringLiteral("Paste"), QWebEnginePage::Paste,
+    edit(THostText::Paste, QWebEnginePage::Paste,
          flags.testFlag(QWebEngineContextMenuRequest::CanPaste));
-  edit(QStringLiteral("Select all"), QWebEnginePage::SelectAll,
+  edit(THostText::SelectAll, QWebEnginePage::SelectAll,
        flags.testFlag(QWebEngineContextMenuRequest::CanSelectAll));
   menu->addSeparator();
-  menu->addAction(QStringLiteral("Back"), this, &ReaderFeatures::goBack)
+  menu->addAction(text(THostText::Back), this, &ReaderFeatures::goBack)
       ->setEnabled(page->history()->canGoBack());
-  menu->addAction(QStringLiteral("Forward"), this, &ReaderFeatures::goForward)
+  menu->addAction(text(THostText::Forward), this, &ReaderFeatures::goForward)
       ->setEnabled(page->history()->canGoForward());
   menu->addSeparator();
-  menu->addAction(QStringLiteral("Print\u2026"), this, &ReaderFeatures::print)
+  menu->addAction(text(THostText::Print), this, &ReaderFeatures::print)
       ->setEnabled(!printing_);
 
   contextMenu_ = menu;
@@ -233,7 +277,7 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
 
 FindBar& ReaderFeatures::findBar() {
   // Made on first use: most readers never search, and the bar's widgets cost memory.
-  if (!findBar_) findBar_ = new FindBar(view_, window_);
+  if (!findBar_) findBar_ = new FindBar(view_, window_, language_);
   return *findBar_;
 }
 
