@@ -42,9 +42,9 @@ enum class THostText : std::size_t {
 inline constexpr std::size_t kHostTextCount = static_cast<std::size_t>(THostText::Count);
 
 struct THostLanguage {
-  std::u16string_view code;       // the documentation language code, e.g. u"DEWW"
-  std::u16string_view htmlLang;   // the language of the host's pages, e.g. u"de"
-  std::u16string_view qtLocale;   // the suffix of the toolkit's own translations, e.g. u"de"
+  std::u16string_view code;      // the documentation language code, e.g. u"DEWW"
+  std::u16string_view htmlLang;  // the language of the host's pages, e.g. u"de"
+  std::u16string_view qtLocale;  // the suffix of the toolkit's own translations, e.g. u"de"
   std::array<std::u16string_view, kHostTextCount> texts;
 
   std::u16string_view operator[](THostText text) const {

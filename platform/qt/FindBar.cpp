@@ -60,10 +60,9 @@ FindBar::FindBar(QWebEngineView* view, QWidget* parent, const THostLanguage& lan
       std::max(metrics.horizontalAdvance(text(THostText::NoMatches)),
                metrics.horizontalAdvance(FromU16(MatchCount(language, 888, 888)))));
 
-  auto* previous = Button(this, QStyle::SP_ArrowUp, text(THostText::PreviousMatch),
-                          QStringLiteral("Shift+F3"));
-  auto* next = Button(this, QStyle::SP_ArrowDown, text(THostText::NextMatch),
-                      QStringLiteral("F3"));
+  auto* previous =
+      Button(this, QStyle::SP_ArrowUp, text(THostText::PreviousMatch), QStringLiteral("Shift+F3"));
+  auto* next = Button(this, QStyle::SP_ArrowDown, text(THostText::NextMatch), QStringLiteral("F3"));
   auto* close =
       Button(this, QStyle::SP_TitleBarCloseButton, text(THostText::Close), QStringLiteral("Esc"));
 
@@ -144,8 +143,7 @@ void FindBar::showResult(const QWebEngineFindTextResult& result) {
   if (result.numberOfMatches() == 0) {
     count_->setText(FromU16(language_[THostText::NoMatches]));
   } else {
-    count_->setText(
-        FromU16(MatchCount(language_, result.activeMatch(), result.numberOfMatches())));
+    count_->setText(FromU16(MatchCount(language_, result.activeMatch(), result.numberOfMatches())));
   }
 }
 

@@ -44,8 +44,7 @@ bool IsCommandLink(const QUrl& link) {
 
 }  // namespace
 
-ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view,
-                               const THostLanguage& language)
+ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THostLanguage& language)
     : QObject(window),
       window_(window),
       view_(view),
@@ -253,8 +252,7 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
   const auto flags = request->editFlags();
   const bool editable = request->isContentEditable();
   if (editable)
-    edit(THostText::Cut, QWebEnginePage::Cut,
-         flags.testFlag(QWebEngineContextMenuRequest::CanCut));
+    edit(THostText::Cut, QWebEnginePage::Cut, flags.testFlag(QWebEngineContextMenuRequest::CanCut));
   edit(THostText::Copy, QWebEnginePage::Copy,
        flags.testFlag(QWebEngineContextMenuRequest::CanCopy));
   if (editable)
@@ -268,8 +266,7 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
   menu->addAction(text(THostText::Forward), this, &ReaderFeatures::goForward)
       ->setEnabled(page->history()->canGoForward());
   menu->addSeparator();
-  menu->addAction(text(THostText::Print), this, &ReaderFeatures::print)
-      ->setEnabled(!printing_);
+  menu->addAction(text(THostText::Print), this, &ReaderFeatures::print)->setEnabled(!printing_);
 
   contextMenu_ = menu;
   menu->popup(view_->mapToGlobal(position));

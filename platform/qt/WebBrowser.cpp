@@ -175,7 +175,8 @@ bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
   if (isMainFrame) {
     if (const auto page = hostPages_.constFind(url); page != hostPages_.constEnd()) {
       // The host's own page, by its name: its address is the whole page.
-      if (url != hostPageLoading_) diagnostic(QStringLiteral("Showing the host's page: ") + page->name);
+      if (url != hostPageLoading_)
+        diagnostic(QStringLiteral("Showing the host's page: ") + page->name);
       hostPageLoading_.clear();
       hostPageShown_ = url;
       return true;

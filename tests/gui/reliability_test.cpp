@@ -58,8 +58,8 @@ TEST(Reliability, RendererThatKeepsDyingGetsAClearPageInsteadOfALoop) {
 }
 
 bool KeepsStoppingShown(Host& host) {
-  return host.waitForScript(
-             "document.body && document.body.innerText.includes('keeps stopping')", 20000) &&
+  return host.waitForScript("document.body && document.body.innerText.includes('keeps stopping')",
+                            20000) &&
          host.window().browser().hostPageShown() == "page-keeps-stopping";
 }
 
