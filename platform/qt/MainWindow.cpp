@@ -67,6 +67,9 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   layout->addWidget(browser_->view());
   reader_ = new ReaderFeatures(this, browser_->view(), language_);
   reader_->reloadPage = [this] { browser_->reload(); };
+  reader_->isDocumentation = [this](const QUrl& url) {
+    return form_->IsDocumentationPage(ToU16(url.toString(QUrl::FullyEncoded)));
+  };
 
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
   form_->FormCreate();

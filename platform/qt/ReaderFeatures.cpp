@@ -13,6 +13,9 @@
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWheelEvent>
 #include <cmath>
@@ -41,6 +44,67 @@ bool IsCommandLink(const QUrl& link) {
     if (url.find(prefix) != std::u16string::npos) return true;
   return false;
 }
+
+// When the reader last clicked or scrolled in a document (by wheel or keyboard), kept on its
+// window in the host's script world, where the page's own scripts cannot see or change it.
+// Keys alone do not count: Ctrl+P itself reaches the frame with the keyboard.
+const QString kUseScript = QStringLiteral(R"JS((function () {
+  'use strict';
+  if (Object.getOwnPropertyDescriptor(window, 'dochostLastUse')) return;
+  let last = 0;
+  Object.defineProperty(window, 'dochostLastUse', {get: function () { return last; }});
+  const mark = function () { last = Date.now(); };
+  for (const type of ['pointerdown', 'wheel', 'scroll'])
+    window.addEventListener(type, mark, {capture: true, passive: true});
+})();)JS");
+
+// The frames below the top document whose documents can be read from it: address, visible
+// area and last use of each, and the top document's area.
+const QString kFramesScript = QStringLiteral(R"JS((function () {
+  'use strict';
+  const frames = [];
+  (function walk(w) {
+    for (let i = 0; i < w.frames.length; ++i) {
+      const f = w.frames[i];
+      try {
+        frames.push([String(f.location.href), f.innerWidth * f.innerHeight,
+                     f.dochostLastUse || 0]);
+      } catch (e) {
+        continue;
+      }
+      walk(f);
+    }
+  })(window);
+  return [window.innerWidth * window.innerHeight, frames];
+})())JS");
+
+// The page a frame's document is printed from: it loads that document and the documentation
+// files it frames, nothing else, and carries out nothing for it (no channel to the host, no
+// new windows, no other programs).
+class PrintPage : public QWebEnginePage {
+ public:
+  PrintPage(QWebEngineProfile* profile, QUrl document, std::function<bool(const QUrl&)> allowed,
+            QObject* parent)
+      : QWebEnginePage(profile, parent), document_(std::move(document)), allowed_(allowed) {
+    settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  }
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    if (isMainFrame) {
+      const bool first = !started_ && url == document_;
+      started_ = true;
+      return first;
+    }
+    return allowed_ && allowed_(url);
+  }
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+ private:
+  QUrl document_;
+  std::function<bool(const QUrl&)> allowed_;
+  bool started_ = false;
+};
 
 }  // namespace
 
@@ -92,6 +156,14 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
 
   // The engine keeps a zoom factor per site; the reader's factor holds for every page.
   connect(view_->page(), &QWebEnginePage::loadFinished, this, [this] { keepZoom(); });
+
+  QWebEngineScript use;
+  use.setName(QStringLiteral("dochost-reader-use"));
+  use.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  use.setWorldId(QWebEngineScript::ApplicationWorld);
+  use.setRunsOnSubFrames(true);
+  use.setSourceCode(kUseScript);
+  view_->page()->scripts().insert(use);
 
   connect(view_, &QWebEngineView::printFinished, this, &ReaderFeatures::printDone);
   connect(view_, &QWebEngineView::pdfPrintingFinished, this,
@@ -214,17 +286,77 @@ void ReaderFeatures::print() {
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!choosePrinter || !choosePrinter(*printer_)) return;
   printing_ = true;
+  // The engine prints the top document only, and a frame in it as the part on screen: a
+  // manual shown in a frame is printed from that frame's document on its own.
+  view_->page()->runJavaScript(
+      kFramesScript, QWebEngineScript::ApplicationWorld,
+      [this](const QVariant& frames) { printDocument(frameToPrint(frames)); });
+}
+
+QUrl ReaderFeatures::frameToPrint(const QVariant& frames) const {
+  if (!isDocumentation) return {};
+  const QVariantList result = frames.toList();
+  const double pageArea = result.value(0).toDouble();
+  QUrl largest, lastUsed;
+  double largestArea = 0, framesArea = 0, lastUse = 0;
+  for (const QVariant& entry : result.value(1).toList()) {
+    const QVariantList frame = entry.toList();
+    const QUrl url(frame.value(0).toString());
+    const double area = frame.value(1).toDouble();
+    const double use = frame.value(2).toDouble();
+    if (area <= 0 || !isDocumentation(url)) continue;
+    framesArea += area;
+    if (area > largestArea) {
+      largestArea = area;
+      largest = url;
+    }
+    if (use > lastUse) {
+      lastUse = use;
+      lastUsed = url;
+    }
+  }
+  // A page that only embeds a small frame is itself what the reader reads.
+  if (framesArea * 2 < pageArea) return {};
+  return lastUsed.isEmpty() ? largest : lastUsed;
+}
+
+void ReaderFeatures::printDocument(const QUrl& frame) {
+  if (frame.isEmpty()) {
+    printView(view_);
+    return;
+  }
+  printView_ = std::make_unique<QWebEngineView>();
+  auto* page = new PrintPage(view_->page()->profile(), frame, isDocumentation, printView_.get());
+  printView_->setPage(page);
+  QWebEngineView* view = printView_.get();
+  connect(view, &QWebEngineView::printFinished, this, &ReaderFeatures::printDone);
+  connect(view, &QWebEngineView::pdfPrintingFinished, this,
+          [this](const QString&, bool success) { printDone(success); });
+  connect(page, &QWebEnginePage::loadFinished, this, [this, view](bool ok) {
+    if (printView_.get() != view) return;
+    if (ok) {
+      printView(view);
+    } else {
+      printDone(false);
+    }
+  });
+  page->load(frame);
+}
+
+void ReaderFeatures::printView(QWebEngineView* view) {
   if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
     // A PDF file straight from the engine keeps its text as text.
-    view_->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
+    view->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
     return;
   }
   if (printer_->resolution() > kMaxPrintResolution) printer_->setResolution(kMaxPrintResolution);
-  view_->print(printer_.get());
+  view->print(printer_.get());
 }
 
 void ReaderFeatures::printDone(bool success) {
   printing_ = false;
+  // The frame's page goes once its job has ended; not from within its own signal.
+  if (printView_) printView_.release()->deleteLater();
   emit printFinished(success);
 }
 

@@ -16,6 +16,8 @@ class QMouseEvent;
 class QPoint;
 class QPrinter;
 class QTimer;
+class QUrl;
+class QVariant;
 class QWebEngineView;
 class QWheelEvent;
 
@@ -46,6 +48,8 @@ class ReaderFeatures : public QObject {
   // Lets the reader choose a printer, or a PDF file, and set it up; false when they
   // cancelled. The system's print dialog unless replaced; it is modal, so tests replace it.
   std::function<bool(QPrinter& printer)> choosePrinter;
+  // Whether a URL is a page of the documentation: a frame showing one is printed on its own.
+  std::function<bool(const QUrl& url)> isDocumentation;
   // What F5 does; reloading the page unless replaced (the window retries the documentation
   // page from its own message pages).
   std::function<void()> reloadPage;
@@ -81,6 +85,11 @@ class ReaderFeatures : public QObject {
   void showZoom();
   void keepZoom();
   void showContextMenu(const QPoint& position);
+  // Prints the frame `frame` of the page whole, or the whole page when it is empty.
+  void printDocument(const QUrl& frame);
+  void printView(QWebEngineView* view);
+  // The documentation frame to print instead of the top page, or an empty URL.
+  QUrl frameToPrint(const QVariant& frames) const;
   void printDone(bool success);
 
   QWidget* window_;
@@ -93,6 +102,8 @@ class ReaderFeatures : public QObject {
   // Ctrl+wheel rotation, in eighths of a degree, not yet turned into a zoom step.
   int wheelRotation_ = 0;
   std::unique_ptr<QPrinter> printer_;
+  // A frame's document, loaded on its own, for printing; never shown.
+  std::unique_ptr<QWebEngineView> printView_;
   bool printing_ = false;
   QPointer<QMenu> contextMenu_;
 };

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QProcess>
 #include <QTest>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
@@ -32,7 +33,8 @@ namespace fs = std::filesystem;
 
 class ReaderHost : public Host {
  public:
-  explicit ReaderHost(std::uint16_t language = 1033) : Host("reader", {}, {}, language) {}
+  explicit ReaderHost(std::uint16_t language = 1033, const std::string& fixture = "reader")
+      : Host(fixture, {}, {}, language) {}
 
   // Shows the window, makes it the active one and gives the page the keyboard.
   bool open() {
@@ -459,6 +461,134 @@ TEST_P(PrintTest, AsksThroughThePrintDialogAndWritesThePdfChosenThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, PrintTest, ::testing::ValuesIn(kPrintWays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a command-line tool printed on its standard output.
+QString RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The longest run of non-white pixels down any column of the first page, as a part of the
+// page's height: a scrollbar is a bar as high as the frame, text never runs that far.
+double TallestVerticalBar(const fs::path& pdf, const fs::path& image) {
+  RunTool("pdftoppm",
+          {"-r", "40", "-gray", "-f", "1", "-l", "1", "-singlefile",
+           QString::fromStdString(pdf.string()), QString::fromStdString(image.string())});
+  std::ifstream in(image.string() + ".pgm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  if (magic != "P5" || width <= 0 || height <= 0) return 1.0;
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  int tallest = 0;
+  for (int x = 0; x < width; ++x) {
+    int run = 0;
+    for (int y = 0; y < height; ++y) {
+      run = pixels[static_cast<std::size_t>(y) * width + x] < 250 ? run + 1 : 0;
+      tallest = std::max(tallest, run);
+    }
+  }
+  return static_cast<double>(tallest) / height;
+}
+
+struct FramePrintCase {
+  const char* name;
+  // What the reader did before printing.
+  void (*use)(ReaderHost&);
+  // How printing is asked for: Ctrl+P, or the context menu on the frame element with this id.
+  const char* menuOn;
+  bool manual;  // the manual is printed, not the table of contents
+};
+
+QPoint FrameCentre(ReaderHost& host, const char* id) {
+  return host.centre(QString::fromLatin1(id));
+}
+
+const FramePrintCase kFramePrintCases[] = {
+    {"NothingUsedPrintsTheLargestFrame", nullptr, nullptr, true},
+    {"ClickInTheContentsPrintsThem",
+     [](ReaderHost& h) {
+       QTest::mouseClick(h.pageWidget(), Qt::LeftButton, {}, FrameCentre(h, "nav"));
+     },
+     nullptr, false},
+    {"ScrollInTheManualAfterTheClickPrintsIt",
+     [](ReaderHost& h) {
+       QTest::mouseClick(h.pageWidget(), Qt::LeftButton, {}, FrameCentre(h, "nav"));
+       h.settle();
+       // The view's centre is in the manual; the pointer goes there first, as a reader's does.
+       QTest::mouseMove(h.pageWidget(), h.pageWidget()->rect().center());
+       h.settle();
+       SendWheel(h.pageWidget(), -120, Qt::NoModifier);
+     },
+     nullptr, true},
+    {"MenuInTheContentsPrintsThem", nullptr, "nav", false},
+    {"MenuInTheManualAfterAClickInTheContentsPrintsIt",
+     [](ReaderHost& h) {
+       QTest::mouseClick(h.pageWidget(), Qt::LeftButton, {}, FrameCentre(h, "nav"));
+     },
+     "manual", true},
+};
+
+class FramePrintTest : public ::testing::TestWithParam<FramePrintCase> {};
+
+TEST_P(FramePrintTest, FrameLayoutPrintsOnlyTheVisiblePartOfTheWrongFrame) {
+  const FramePrintCase& c = GetParam();
+  ReaderHost host(1033, "print-frames");
+  ASSERT_TRUE(host.open());
+  // The top page has loaded once its frames have.
+  const fs::path pdf = host.folder() / "printed.pdf";
+  host.reader().choosePrinter = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    return true;
+  };
+  int finished = 0;
+  bool success = false;
+  QObject::connect(&host.reader(), &ReaderFeatures::printFinished, [&](bool ok) {
+    ++finished;
+    success = ok;
+  });
+
+  if (c.use) {
+    c.use(host);
+    host.settle();
+  }
+  if (c.menuOn) {
+    QMenu* menu = host.contextMenuOn(c.menuOn);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+      if (action->text() == QStringLiteral("Print\u2026")) action->trigger();
+    menu->close();
+  } else {
+    host.key(Qt::Key_P, Qt::ControlModifier);
+  }
+  ASSERT_TRUE(WaitFor([&] { return finished > 0; }, 30000));
+  ASSERT_TRUE(success);
+
+  const QString text = RunTool("pdftotext", {QString::fromStdString(pdf.string()), "-"});
+  const QString info = RunTool("pdfinfo", {QString::fromStdString(pdf.string())});
+  const int pages = info.section("Pages:", 1).trimmed().section('\n', 0, 0).toInt();
+  if (c.manual) {
+    EXPECT_TRUE(text.contains("Closing words: the end of the manual.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Section 1\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Table of contents"));
+    EXPECT_GE(pages, 3);
+    EXPECT_LT(TallestVerticalBar(pdf, host.folder() / "page1"), 0.25);
+  } else {
+    EXPECT_TRUE(text.contains("Table of contents")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Paragraph 1 of section"));
+    EXPECT_EQ(pages, 1);
+  }
+  // The window still shows the frame layout.
+  EXPECT_TRUE(host.page()->url().toString().endsWith("index.htm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, FramePrintTest, ::testing::ValuesIn(kFramePrintCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reader, CancelledPrintDialogPrintsNothingAndOpensAgainNextTime) {
