@@ -33,9 +33,10 @@ class TForm1 {
 
   // The executable's folder, ending with the path separator.
   std::u16string ExecutableFolder() const;
+  // Whether the URL is a file of the documentation folder.
+  bool IsDocumentationPage(const std::u16string& url) const;
 
  private:
-  bool IsDocumentationPage(const std::u16string& url) const;
   // Whether the navigation was started by a documentation page whose frames up to the top
   // are documentation pages too; otherwise `foreign` names the first document that is not.
   bool SentByDocumentation(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params,

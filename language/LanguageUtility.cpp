@@ -51,6 +51,14 @@ const TLanguageCode* TLanguageUtility::FindLanguageCode(int num) const {
   return nullptr;
 }
 
+std::u16string DocumentationLanguageCode(const TLocaleServices& locale) {
+  const std::uint16_t language = locale.GetUserDefaultUILanguage();
+  for (const TLanguageRow& row : kLanguageTable) {
+    if (row.langNum == language) return row.langCodeWW;
+  }
+  return u"ENWW";
+}
+
 std::u16string TLanguageUtility::GetLocaleName() const {
   const std::uint16_t language = Locale.GetUserDefaultUILanguage();
   const std::u16string languageText = ToDecimal(language);

@@ -47,4 +47,8 @@ class TLanguageUtility {
   const TLocaleServices& Locale;
 };
 
+// The code GetLocaleName picks, decided from the same table but without a word to the log:
+// for the host's own texts, which must not add lines a page never asked for.
+std::u16string DocumentationLanguageCode(const TLocaleServices& locale);
+
 }  // namespace dochost

@@ -16,6 +16,10 @@ packages=(
   libicu-dev libgtest-dev libbenchmark-dev
   locales xvfb xauth x11-utils imagemagick fonts-dejavu-core openbox wmctrl libxcb1-dev
   clang libclang-rt-14-dev llvm
+  # Qt's own translations (the print dialog in the reader's language); reading printed PDF
+  # files back (pdftotext, pdfinfo, pdftoppm); the accessibility bus and its Python client,
+  # through which a screen reader sees the window, and keys typed into a virtual display.
+  qt6-translations-l10n poppler-utils at-spi2-core python3-pyatspi dbus xdotool
 )
 # Locales the log-file and language tests run under: "source charmap name".
 locales=("en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8" "de_DE UTF-8 de_DE.UTF-8")

@@ -146,6 +146,10 @@ for pak in "$qt_data"/resources/qtwebengine_*.pak; do
   cp "$pak" "$rt/resources/"
 done
 cp -r "$qt_translations/qtwebengine_locales" "$rt/translations/"
+# Qt's own words (the print dialog) in the languages the host speaks (app/HostText.cpp).
+for locale in de fr es it pt_BR nl pl ru ja ko zh_CN zh_TW; do
+  cp "$qt_translations/qtbase_$locale.qm" "$rt/translations/"
+done
 
 # Every library the executables and plugins need, found as the loader finds them here.
 elf_files() { find "$out" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print; }

@@ -9,6 +9,9 @@
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineView>
+#include <algorithm>
+
+#include "platform/qt/QtText.h"
 
 namespace dochost {
 
@@ -17,10 +20,13 @@ namespace {
 // Space between the bar and the view's top right corner.
 constexpr int kMargin = 8;
 
-QToolButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip) {
+QToolButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString& name,
+                    const QString& key) {
   auto* button = new QToolButton(parent);
   button->setIcon(parent->style()->standardIcon(icon));
-  button->setToolTip(tip);
+  button->setToolTip(QStringLiteral("%1 (%2)").arg(name, key));
+  // A button with only an icon has no name of its own for a screen reader.
+  button->setAccessibleName(name);
   button->setAutoRaise(true);
   // The keyboard stays in the field while the reader clicks through the matches.
   button->setFocusPolicy(Qt::NoFocus);
@@ -29,21 +35,36 @@ QToolButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString&
 
 }  // namespace
 
-FindBar::FindBar(QWebEngineView* view, QWidget* parent)
-    : QFrame(parent), view_(view), field_(new QLineEdit(this)), count_(new QLabel(this)) {
+FindBar::FindBar(QWebEngineView* view, QWidget* parent, const THostLanguage& language)
+    : QFrame(parent),
+      view_(view),
+      language_(language),
+      field_(new QLineEdit(this)),
+      count_(new QLabel(this)) {
+  const auto text = [&language](THostText id) { return FromU16(language[id]); };
   setObjectName(QStringLiteral("findBar"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
+  setAccessibleName(text(THostText::FindInPage));
 
-  field_->setPlaceholderText(QStringLiteral("Find in page"));
+  field_->setPlaceholderText(text(THostText::FindInPage));
+  // A placeholder is gone once the reader types; the name stays.
+  field_->setAccessibleName(text(THostText::FindInPage));
   field_->setClearButtonEnabled(true);
   field_->setMinimumWidth(200);
   field_->installEventFilter(this);
-  count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance(QStringLiteral("000 of 000")));
+  // The bar is laid out when it opens and keeps its size: the label is as wide as the longest
+  // text it shows in this language from the start (counts up to three digits each).
+  const QFontMetrics metrics = count_->fontMetrics();
+  count_->setMinimumWidth(
+      std::max(metrics.horizontalAdvance(text(THostText::NoMatches)),
+               metrics.horizontalAdvance(FromU16(MatchCount(language, 888, 888)))));
 
-  auto* previous = Button(this, QStyle::SP_ArrowUp, QStringLiteral("Previous match (Shift+F3)"));
-  auto* next = Button(this, QStyle::SP_ArrowDown, QStringLiteral("Next match (F3)"));
-  auto* close = Button(this, QStyle::SP_TitleBarCloseButton, QStringLiteral("Close (Esc)"));
+  auto* previous =
+      Button(this, QStyle::SP_ArrowUp, text(THostText::PreviousMatch), QStringLiteral("Shift+F3"));
+  auto* next = Button(this, QStyle::SP_ArrowDown, text(THostText::NextMatch), QStringLiteral("F3"));
+  auto* close =
+      Button(this, QStyle::SP_TitleBarCloseButton, text(THostText::Close), QStringLiteral("Esc"));
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 4, 4, 4);
@@ -120,10 +141,9 @@ void FindBar::find(QWebEnginePage::FindFlags flags) {
 
 void FindBar::showResult(const QWebEngineFindTextResult& result) {
   if (result.numberOfMatches() == 0) {
-    count_->setText(QStringLiteral("No matches"));
+    count_->setText(FromU16(language_[THostText::NoMatches]));
   } else {
-    count_->setText(
-        QStringLiteral("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+    count_->setText(FromU16(MatchCount(language_, result.activeMatch(), result.numberOfMatches())));
   }
 }
 

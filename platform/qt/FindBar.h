@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QWebEnginePage>
 
+#include "app/HostText.h"
+
 class QLabel;
 class QLineEdit;
 class QWebEngineFindTextResult;
@@ -17,8 +19,9 @@ namespace dochost {
 class FindBar : public QFrame {
   Q_OBJECT
  public:
-  // `parent` is the view's parent: the bar floats over the view, not inside it.
-  FindBar(QWebEngineView* view, QWidget* parent);
+  // `parent` is the view's parent: the bar floats over the view, not inside it. The bar
+  // speaks `language`.
+  FindBar(QWebEngineView* view, QWidget* parent, const THostLanguage& language);
 
   // Shows the bar with the keyboard in its field, the previous text selected and searched
   // again.
@@ -29,7 +32,8 @@ class FindBar : public QFrame {
   void findPrevious();
 
   QLineEdit* field() const { return field_; }
-  // "3 of 12", "No matches", or empty while nothing is searched.
+  QLabel* countLabel() const { return count_; }
+  // "3 of 12", "No matches" (in the bar's language), or empty while nothing is searched.
   QString matchText() const;
 
  protected:
@@ -41,6 +45,7 @@ class FindBar : public QFrame {
   void place();
 
   QWebEngineView* view_;
+  const THostLanguage& language_;
   QLineEdit* field_;
   QLabel* count_;
 };

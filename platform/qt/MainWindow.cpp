@@ -3,10 +3,13 @@
 #include "platform/qt/QtText.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QWindow>
@@ -48,7 +51,13 @@ TRect ToRect(const QRect& rect) {
 
 MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocaleServices& locale,
                        QWebEngineProfile* profile)
-    : browser_(new WebBrowser(profile, this)) {
+    : language_(HostLanguage(locale)),
+      qtTranslator_(std::make_unique<QTranslator>()),
+      browser_(new WebBrowser(profile, this)) {
+  if (qtTranslator_->load(QStringLiteral("qtbase_") + FromU16(language_.qtLocale),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qtTranslator_.get());
+  browser_->setLanguage(language_);
   // No fixed-size hint: on Windows it would take the maximize box away.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -56,7 +65,11 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(browser_->view());
-  reader_ = new ReaderFeatures(this, browser_->view());
+  reader_ = new ReaderFeatures(this, browser_->view(), language_);
+  reader_->reloadPage = [this] { browser_->reload(); };
+  reader_->isDocumentation = [this](const QUrl& url) {
+    return form_->IsDocumentationPage(ToU16(url.toString(QUrl::FullyEncoded)));
+  };
 
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
   form_->FormCreate();

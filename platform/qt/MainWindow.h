@@ -5,10 +5,12 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/HostText.h"
 #include "app/Main.h"
 #include "app/Platform.h"
 #include "platform/qt/WebBrowser.h"
 
+class QTranslator;
 class QWebEngineProfile;
 
 namespace dochost {
@@ -37,6 +39,8 @@ class MainWindow : public QWidget, public TFormWindow {
   TForm1& form() { return *form_; }
   WebBrowser& browser() { return *browser_; }
   ReaderFeatures& reader() { return *reader_; }
+  // The language of the host's own words, the documentation's language for the reader.
+  const THostLanguage& language() const { return language_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -58,6 +62,9 @@ class MainWindow : public QWidget, public TFormWindow {
   bool isNormal() const;
   QMargins frameMargins() const;
 
+  const THostLanguage& language_;
+  // The toolkit's own dialogs (printing) in that language.
+  std::unique_ptr<QTranslator> qtTranslator_;
   WebBrowser* browser_;
   ReaderFeatures* reader_;
   std::unique_ptr<TForm1> form_;

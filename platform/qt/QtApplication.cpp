@@ -153,6 +153,9 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   int argc = static_cast<int>(arguments.size());
 
   ClearEngineControlVariables();
+  // Pages are read out by screen readers: on Linux the engine builds a page's accessibility
+  // tree, once the desktop's accessibility is on, only when this is set. The host's own choice.
+  qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
   DisableShaderDiskCaches();
   // What must be kept on disk while the host runs, even off the record (a page's databases,
   // caches, service workers, the font cache) goes to one private folder (mode 0700), removed

@@ -3,19 +3,26 @@
 #include <QChildEvent>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShortcut>
+#include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWheelEvent>
 #include <cmath>
 
+#include "app/Commands.h"
 #include "platform/qt/FindBar.h"
+#include "platform/qt/QtText.h"
 
 namespace dochost {
 
@@ -29,14 +36,102 @@ constexpr int kWheelNotch = 120;
 // printer's full 1200 dpi would take half a gigabyte of memory.
 constexpr int kMaxPrintResolution = 300;
 
+// A command's pseudo-URL, which means nothing to a reader outside the page; found as the host
+// finds commands, anywhere in the address.
+bool IsCommandLink(const QUrl& link) {
+  const std::u16string url = ToU16(link.toString(QUrl::FullyEncoded));
+  for (const auto prefix : kCommandPrefixes)
+    if (url.find(prefix) != std::u16string::npos) return true;
+  return false;
+}
+
+// When the reader last clicked or scrolled in a document (by wheel or keyboard), kept on its
+// window in the host's script world, where the page's own scripts cannot see or change it.
+// Keys alone do not count: Ctrl+P itself reaches the frame with the keyboard.
+const QString kUseScript = QStringLiteral(R"JS((function () {
+  'use strict';
+  if (Object.getOwnPropertyDescriptor(window, 'dochostLastUse')) return;
+  let last = 0;
+  Object.defineProperty(window, 'dochostLastUse', {get: function () { return last; }});
+  const mark = function () { last = Date.now(); };
+  for (const type of ['pointerdown', 'wheel', 'scroll'])
+    window.addEventListener(type, mark, {capture: true, passive: true});
+})();)JS");
+
+// The frames below the top document whose documents can be read from it: address, visible
+// area and last use of each, and the top document's area.
+const QString kFramesScript = QStringLiteral(R"JS((function () {
+  'use strict';
+  const frames = [];
+  (function walk(w) {
+    for (let i = 0; i < w.frames.length; ++i) {
+      const f = w.frames[i];
+      try {
+        frames.push([String(f.location.href), f.innerWidth * f.innerHeight,
+                     f.dochostLastUse || 0]);
+      } catch (e) {
+        continue;
+      }
+      walk(f);
+    }
+  })(window);
+  return [window.innerWidth * window.innerHeight, frames];
+})())JS");
+
+// The page a frame's document is printed from: it loads that document and the documentation
+// files it frames, nothing else, and carries out nothing for it (no channel to the host, no
+// new windows, no other programs).
+class PrintPage : public QWebEnginePage {
+ public:
+  PrintPage(QWebEngineProfile* profile, QUrl document, std::function<bool(const QUrl&)> allowed,
+            QObject* parent)
+      : QWebEnginePage(profile, parent), document_(std::move(document)), allowed_(allowed) {
+    settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  }
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    if (isMainFrame) {
+      const bool first = !started_ && url == document_;
+      started_ = true;
+      return first;
+    }
+    return allowed_ && allowed_(url);
+  }
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+ private:
+  QUrl document_;
+  std::function<bool(const QUrl&)> allowed_;
+  bool started_ = false;
+};
+
 }  // namespace
 
-ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view)
-    : QObject(window), window_(window), view_(view) {
+ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THostLanguage& language)
+    : QObject(window),
+      window_(window),
+      view_(view),
+      language_(language),
+      zoomIndicator_(new QLabel(window)),
+      zoomIndicatorTimer_(new QTimer(this)) {
   choosePrinter = [this](QPrinter& printer) {
     QPrintDialog dialog(&printer, window_);
     return dialog.exec() == QDialog::Accepted;
   };
+  reloadPage = [this] { view_->page()->triggerAction(QWebEnginePage::Reload); };
+
+  // Laid over the page, outside any layout, and never in the way of the mouse.
+  zoomIndicator_->setObjectName(QStringLiteral("zoomIndicator"));
+  zoomIndicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  zoomIndicator_->setAlignment(Qt::AlignCenter);
+  zoomIndicator_->setStyleSheet(
+      QStringLiteral("QLabel{background:rgba(40,40,40,210);color:white;border-radius:8px;"
+                     "padding:10px 18px;font-size:15pt}"));
+  zoomIndicator_->hide();
+  zoomIndicatorTimer_->setSingleShot(true);
+  zoomIndicatorTimer_->setInterval(kZoomIndicatorMs);
+  connect(zoomIndicatorTimer_, &QTimer::timeout, zoomIndicator_, &QWidget::hide);
 
   addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { goBack(); });
   addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { goForward(); });
@@ -61,6 +156,14 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view)
 
   // The engine keeps a zoom factor per site; the reader's factor holds for every page.
   connect(view_->page(), &QWebEnginePage::loadFinished, this, [this] { keepZoom(); });
+
+  QWebEngineScript use;
+  use.setName(QStringLiteral("dochost-reader-use"));
+  use.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  use.setWorldId(QWebEngineScript::ApplicationWorld);
+  use.setRunsOnSubFrames(true);
+  use.setSourceCode(kUseScript);
+  view_->page()->scripts().insert(use);
 
   connect(view_, &QWebEngineView::printFinished, this, &ReaderFeatures::printDone);
   connect(view_, &QWebEngineView::pdfPrintingFinished, this,
@@ -132,7 +235,7 @@ void ReaderFeatures::goForward() {
 }
 
 void ReaderFeatures::reload() {
-  view_->page()->triggerAction(QWebEnginePage::Reload);
+  if (reloadPage) reloadPage();
 }
 
 void ReaderFeatures::zoomIn() {
@@ -160,6 +263,17 @@ void ReaderFeatures::resetZoom() {
 void ReaderFeatures::setZoom(double factor) {
   zoom_ = factor;
   view_->page()->setZoomFactor(factor);
+  showZoom();
+}
+
+void ReaderFeatures::showZoom() {
+  zoomIndicator_->setText(QStringLiteral("%1 %").arg(std::lround(zoom_ * 100)));
+  zoomIndicator_->adjustSize();
+  const QRect area = view_->geometry();
+  zoomIndicator_->move(area.center() - zoomIndicator_->rect().center());
+  zoomIndicator_->show();
+  zoomIndicator_->raise();
+  zoomIndicatorTimer_->start();
 }
 
 void ReaderFeatures::keepZoom() {
@@ -172,17 +286,77 @@ void ReaderFeatures::print() {
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!choosePrinter || !choosePrinter(*printer_)) return;
   printing_ = true;
+  // The engine prints the top document only, and a frame in it as the part on screen: a
+  // manual shown in a frame is printed from that frame's document on its own.
+  view_->page()->runJavaScript(
+      kFramesScript, QWebEngineScript::ApplicationWorld,
+      [this](const QVariant& frames) { printDocument(frameToPrint(frames)); });
+}
+
+QUrl ReaderFeatures::frameToPrint(const QVariant& frames) const {
+  if (!isDocumentation) return {};
+  const QVariantList result = frames.toList();
+  const double pageArea = result.value(0).toDouble();
+  QUrl largest, lastUsed;
+  double largestArea = 0, framesArea = 0, lastUse = 0;
+  for (const QVariant& entry : result.value(1).toList()) {
+    const QVariantList frame = entry.toList();
+    const QUrl url(frame.value(0).toString());
+    const double area = frame.value(1).toDouble();
+    const double use = frame.value(2).toDouble();
+    if (area <= 0 || !isDocumentation(url)) continue;
+    framesArea += area;
+    if (area > largestArea) {
+      largestArea = area;
+      largest = url;
+    }
+    if (use > lastUse) {
+      lastUse = use;
+      lastUsed = url;
+    }
+  }
+  // A page that only embeds a small frame is itself what the reader reads.
+  if (framesArea * 2 < pageArea) return {};
+  return lastUsed.isEmpty() ? largest : lastUsed;
+}
+
+void ReaderFeatures::printDocument(const QUrl& frame) {
+  if (frame.isEmpty()) {
+    printView(view_);
+    return;
+  }
+  printView_ = std::make_unique<QWebEngineView>();
+  auto* page = new PrintPage(view_->page()->profile(), frame, isDocumentation, printView_.get());
+  printView_->setPage(page);
+  QWebEngineView* view = printView_.get();
+  connect(view, &QWebEngineView::printFinished, this, &ReaderFeatures::printDone);
+  connect(view, &QWebEngineView::pdfPrintingFinished, this,
+          [this](const QString&, bool success) { printDone(success); });
+  connect(page, &QWebEnginePage::loadFinished, this, [this, view](bool ok) {
+    if (printView_.get() != view) return;
+    if (ok) {
+      printView(view);
+    } else {
+      printDone(false);
+    }
+  });
+  page->load(frame);
+}
+
+void ReaderFeatures::printView(QWebEngineView* view) {
   if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
     // A PDF file straight from the engine keeps its text as text.
-    view_->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
+    view->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
     return;
   }
   if (printer_->resolution() > kMaxPrintResolution) printer_->setResolution(kMaxPrintResolution);
-  view_->print(printer_.get());
+  view->print(printer_.get());
 }
 
 void ReaderFeatures::printDone(bool success) {
   printing_ = false;
+  // The frame's page goes once its job has ended; not from within its own signal.
+  if (printView_) printView_.release()->deleteLater();
   emit printFinished(success);
 }
 
@@ -194,14 +368,15 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
   auto* menu = new QMenu(window_);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   QWebEnginePage* page = view_->page();
-  const auto edit = [menu, page](const QString& text, QWebEnginePage::WebAction action,
-                                 bool enabled) {
-    menu->addAction(text, page, [page, action] { page->triggerAction(action); })
+  const auto text = [this](THostText id) { return FromU16(language_[id]); };
+  const auto edit = [menu, page, &text](THostText name, QWebEnginePage::WebAction action,
+                                        bool enabled) {
+    menu->addAction(text(name), page, [page, action] { page->triggerAction(action); })
         ->setEnabled(enabled);
   };
 
-  if (const QUrl link = request->linkUrl(); !link.isEmpty()) {
-    menu->addAction(QStringLiteral("Copy link address"), this, [link] {
+  if (const QUrl link = request->linkUrl(); !link.isEmpty() && !IsCommandLink(link)) {
+    menu->addAction(text(THostText::CopyLinkAddress), this, [link] {
       QGuiApplication::clipboard()->setText(link.toString(QUrl::FullyEncoded));
     });
     menu->addSeparator();
@@ -209,23 +384,21 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
   const auto flags = request->editFlags();
   const bool editable = request->isContentEditable();
   if (editable)
-    edit(QStringLiteral("Cut"), QWebEnginePage::Cut,
-         flags.testFlag(QWebEngineContextMenuRequest::CanCut));
-  edit(QStringLiteral("Copy"), QWebEnginePage::Copy,
+    edit(THostText::Cut, QWebEnginePage::Cut, flags.testFlag(QWebEngineContextMenuRequest::CanCut));
+  edit(THostText::Copy, QWebEnginePage::Copy,
        flags.testFlag(QWebEngineContextMenuRequest::CanCopy));
   if (editable)
-    edit(QStringLiteral("Paste"), QWebEnginePage::Paste,
+    edit(THostText::Paste, QWebEnginePage::Paste,
          flags.testFlag(QWebEngineContextMenuRequest::CanPaste));
-  edit(QStringLiteral("Select all"), QWebEnginePage::SelectAll,
+  edit(THostText::SelectAll, QWebEnginePage::SelectAll,
        flags.testFlag(QWebEngineContextMenuRequest::CanSelectAll));
   menu->addSeparator();
-  menu->addAction(QStringLiteral("Back"), this, &ReaderFeatures::goBack)
+  menu->addAction(text(THostText::Back), this, &ReaderFeatures::goBack)
       ->setEnabled(page->history()->canGoBack());
-  menu->addAction(QStringLiteral("Forward"), this, &ReaderFeatures::goForward)
+  menu->addAction(text(THostText::Forward), this, &ReaderFeatures::goForward)
       ->setEnabled(page->history()->canGoForward());
   menu->addSeparator();
-  menu->addAction(QStringLiteral("Print\u2026"), this, &ReaderFeatures::print)
-      ->setEnabled(!printing_);
+  menu->addAction(text(THostText::Print), this, &ReaderFeatures::print)->setEnabled(!printing_);
 
   contextMenu_ = menu;
   menu->popup(view_->mapToGlobal(position));
@@ -233,7 +406,7 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
 
 FindBar& ReaderFeatures::findBar() {
   // Made on first use: most readers never search, and the bar's widgets cost memory.
-  if (!findBar_) findBar_ = new FindBar(view_, window_);
+  if (!findBar_) findBar_ = new FindBar(view_, window_, language_);
   return *findBar_;
 }
 

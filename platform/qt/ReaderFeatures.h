@@ -9,9 +9,15 @@
 #include <initializer_list>
 #include <memory>
 
+#include "app/HostText.h"
+
+class QLabel;
 class QMouseEvent;
 class QPoint;
 class QPrinter;
+class QTimer;
+class QUrl;
+class QVariant;
 class QWebEngineView;
 class QWheelEvent;
 
@@ -23,7 +29,7 @@ class FindBar;
 // touching the window itself: history with Alt+Left / Alt+Right and the mouse's back and
 // forward buttons, find in page (Ctrl+F, F3), zoom (Ctrl+plus, Ctrl+minus, Ctrl+0,
 // Ctrl+wheel) kept for the whole run, printing (Ctrl+P), reloading (F5), and a context menu
-// with only what a reader needs.
+// with only what a reader needs; a zoom change is shown briefly over the page.
 class ReaderFeatures : public QObject {
   Q_OBJECT
  public:
@@ -31,14 +37,22 @@ class ReaderFeatures : public QObject {
   static constexpr std::array<double, 17> kZoomSteps = {
       0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
 
+  // How long the zoom indicator stays after the last change.
+  static constexpr int kZoomIndicatorMs = 1500;
+
   // The keyboard shortcuts belong to `window`, so that they work wherever its keyboard focus
-  // is; the find bar floats over `view` inside it.
-  ReaderFeatures(QWidget* window, QWebEngineView* view);
+  // is; the find bar floats over `view` inside it. The menus and the bar speak `language`.
+  ReaderFeatures(QWidget* window, QWebEngineView* view, const THostLanguage& language);
   ~ReaderFeatures() override;
 
   // Lets the reader choose a printer, or a PDF file, and set it up; false when they
   // cancelled. The system's print dialog unless replaced; it is modal, so tests replace it.
   std::function<bool(QPrinter& printer)> choosePrinter;
+  // Whether a URL is a page of the documentation: a frame showing one is printed on its own.
+  std::function<bool(const QUrl& url)> isDocumentation;
+  // What F5 does; reloading the page unless replaced (the window retries the documentation
+  // page from its own message pages).
+  std::function<void()> reloadPage;
 
   void goBack();
   void goForward();
@@ -52,6 +66,8 @@ class ReaderFeatures : public QObject {
   FindBar& findBar();
   // The context menu on screen, or null.
   QMenu* contextMenu() const { return contextMenu_; }
+  // "125 %" over the page after a zoom change; hidden again after kZoomIndicatorMs.
+  QLabel* zoomIndicator() const { return zoomIndicator_; }
 
  signals:
   // A print job, to a printer or a PDF file, ended.
@@ -66,17 +82,28 @@ class ReaderFeatures : public QObject {
   bool mouseButton(const QMouseEvent& event);
   bool wheel(const QWheelEvent& event);
   void setZoom(double factor);
+  void showZoom();
   void keepZoom();
   void showContextMenu(const QPoint& position);
+  // Prints the frame `frame` of the page whole, or the whole page when it is empty.
+  void printDocument(const QUrl& frame);
+  void printView(QWebEngineView* view);
+  // The documentation frame to print instead of the top page, or an empty URL.
+  QUrl frameToPrint(const QVariant& frames) const;
   void printDone(bool success);
 
   QWidget* window_;
   QWebEngineView* view_;
+  const THostLanguage& language_;
   FindBar* findBar_ = nullptr;
+  QLabel* zoomIndicator_;
+  QTimer* zoomIndicatorTimer_;
   double zoom_ = 1.0;
   // Ctrl+wheel rotation, in eighths of a degree, not yet turned into a zoom step.
   int wheelRotation_ = 0;
   std::unique_ptr<QPrinter> printer_;
+  // A frame's document, loaded on its own, for printing; never shown.
+  std::unique_ptr<QWebEngineView> printView_;
   bool printing_ = false;
   QPointer<QMenu> contextMenu_;
 };

@@ -31,23 +31,37 @@ bool EngineLoads(const QUrl& url) {
 // How long a new window that asked for nothing, or whose opener does not answer, is kept.
 constexpr int kNewWindowWaitMs = 5000;
 
-QString MessagePage(const QString& heading, const QString& body) {
-  return QStringLiteral(
-             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title></title><style>"
-             "body{font-family:sans-serif;margin:3em;color:#222}code{background:#eee;"
-             "padding:2px 4px}</style></head><body><h1>%1</h1>%2</body></html>")
-      .arg(heading, body);
+const QString kPageNotFound = QStringLiteral("page-not-found");
+const QString kPageKeepsStopping = QStringLiteral("page-keeps-stopping");
+
+QString Text(const THostLanguage& language, THostText id) {
+  return FromU16(language[id]).toHtmlEscaped();
 }
 
-QString ErrorPage(const QString& path, bool exists) {
+QString MessagePage(const THostLanguage& language, THostText heading, const QString& body) {
+  return QStringLiteral(
+             "<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"><title></title>"
+             "<style>body{font-family:sans-serif;margin:3em;color:#222}code{background:#eee;"
+             "padding:2px 4px}</style></head><body><h1>%2</h1>%3</body></html>")
+      .arg(FromU16(language.htmlLang), Text(language, heading), body);
+}
+
+QString ErrorPage(const THostLanguage& language, const QString& path, bool exists) {
   const QFileInfo info(path);
-  const QString reason = exists ? QStringLiteral("It exists but cannot be read.")
-                                : QStringLiteral("It does not exist.");
   return MessagePage(
-      QStringLiteral("This page could not be opened"),
-      QStringLiteral("<p>File: <code>%1</code></p><p>Folder: <code>%2</code></p>"
-                     "<p>%3</p>")
-          .arg(info.fileName().toHtmlEscaped(), info.absolutePath().toHtmlEscaped(), reason));
+      language, THostText::PageNotOpened,
+      QStringLiteral("<p>%1 <code>%2</code></p><p>%3 <code>%4</code></p><p>%5</p>")
+          .arg(Text(language, THostText::FileLabel), info.fileName().toHtmlEscaped(),
+               Text(language, THostText::FolderLabel), info.absolutePath().toHtmlEscaped(),
+               Text(language, exists ? THostText::FileUnreadable : THostText::FileMissing)));
+}
+
+QString KeepsStoppingPage(const THostLanguage& language) {
+  return MessagePage(language, THostText::PageKeepsStopping,
+                     QStringLiteral("<p>%1</p><p>%2</p><p>%3</p>")
+                         .arg(Text(language, THostText::StoppedSeveralTimes),
+                              Text(language, THostText::PressF5ToRetry),
+                              Text(language, THostText::RestartMayHelp)));
 }
 
 }  // namespace
@@ -140,17 +154,38 @@ void WebBrowser::ExecuteJavascript(const std::u16string& script) {
   page_->runJavaScript(FromU16(script));
 }
 
-bool WebBrowser::navigationRequested(const QUrl& url, bool, bool) {
-  if (showingErrorPage_ && url.scheme() == QLatin1String("data")) {
-    showingErrorPage_ = false;
-    return true;
+void WebBrowser::reload() {
+  const auto page = hostPages_.constFind(hostPageShown_);
+  if (page != hostPages_.constEnd() && !page->retry.isEmpty()) {
+    page_->load(page->retry);
+  } else {
+    page_->triggerAction(QWebEnginePage::Reload);
+  }
+}
+
+QString WebBrowser::hostPageShown() const {
+  return hostPages_.value(hostPageShown_).name;
+}
+
+bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
+  if (isMainFrame) {
+    if (const auto page = hostPages_.constFind(url); page != hostPages_.constEnd()) {
+      // The host's own page, by its name: its address is the whole page.
+      if (url != hostPageLoading_)
+        diagnostic(QStringLiteral("Showing the host's page: ") + page->name);
+      hostPageLoading_.clear();
+      hostPageShown_ = url;
+      return true;
+    }
   }
   // Commands and desktop links from pages the hook could vouch for are stopped in the page
   // and never get here; whatever does comes with no sender the host can trust.
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url.toString(QUrl::FullyEncoded));
   if (OnBeforeNavigate) OnBeforeNavigate(params);
-  return !params.Cancel && EngineLoads(url);
+  const bool accepted = !params.Cancel && EngineLoads(url);
+  if (accepted && isMainFrame) hostPageShown_.clear();
+  return accepted;
 }
 
 void WebBrowser::relayed(const QString& url, const QStringList& sources, bool newWindow) {
@@ -196,12 +231,17 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info) {
   const QString path = info.url().toLocalFile();
   const QFileInfo file(path);
   if (file.isFile() && file.isReadable()) return;
-  showMessagePage(ErrorPage(path, file.exists()));
+  showHostPage(kPageNotFound, ErrorPage(*language_, path, file.exists()), info.url());
 }
 
-void WebBrowser::showMessagePage(const QString& html) {
-  showingErrorPage_ = true;
-  page_->setHtml(html, QUrl(QStringLiteral("about:blank")));
+void WebBrowser::showHostPage(const QString& name, const QString& html, const QUrl& retry) {
+  // Loaded by its own address rather than set as content: the history and the engine then
+  // hold that address, which reloads this page, not a blank one.
+  const QUrl url(QStringLiteral("data:text/html;charset=utf-8;base64,") +
+                 QString::fromLatin1(html.toUtf8().toBase64()));
+  hostPages_.insert(url, {name, retry});
+  hostPageLoading_ = url;
+  page_->load(url);
 }
 
 void WebBrowser::diagnostic(const QString& line) {
@@ -213,6 +253,18 @@ void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStat
   const QString how = status == QWebEnginePage::CrashedTerminationStatus  ? "crashed"
                       : status == QWebEnginePage::KilledTerminationStatus ? "was killed"
                                                                           : "stopped";
+  // The host's own page stays: it is what the reader reads after the crashes.
+  if (!hostPageShown_.isEmpty()) {
+    diagnostic(QStringLiteral("The page's renderer %1; showing the page again").arg(how));
+    const QUrl shown = hostPageShown_;
+    QTimer::singleShot(0, this, [this, shown] {
+      hostPageLoading_ = shown;
+      page_->load(shown);
+    });
+    return;
+  }
+  QUrl url = page_->url();
+  if (url.isEmpty() || !EngineLoads(url) || url.scheme() == QLatin1String("data")) url = startUrl_;
   // The reader keeps the documentation: the page is shown again, unless it keeps crashing,
   // when reloading would only loop.
   if (crashLimit_.Crashed(clock_.elapsed())) {
@@ -220,17 +272,11 @@ void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStat
                    .arg(how)
                    .arg(TCrashLimit::kLimit)
                    .arg(TCrashLimit::kWindowMs / 1000));
-    QTimer::singleShot(0, this, [this] {
-      showMessagePage(MessagePage(
-          QStringLiteral("This page keeps stopping"),
-          QStringLiteral("<p>The page stopped working several times in a row and was not "
-                         "opened again.</p><p>Closing and starting the documentation again "
-                         "may help.</p>")));
+    QTimer::singleShot(0, this, [this, url] {
+      showHostPage(kPageKeepsStopping, KeepsStoppingPage(*language_), url);
     });
     return;
   }
-  QUrl url = page_->url();
-  if (url.isEmpty() || !EngineLoads(url) || url.scheme() == QLatin1String("data")) url = startUrl_;
   diagnostic(QStringLiteral("The page's renderer %1; showing the page again").arg(how));
   QTimer::singleShot(0, this, [this, url] { page_->load(url); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <QWebEnginePage>
 
 #include "app/CrashLimit.h"
+#include "app/HostText.h"
 #include "app/Platform.h"
 
 class QWebChannel;
@@ -83,6 +85,15 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   void Navigate(const std::u16string& url) override;
   void ExecuteJavascript(const std::u16string& script) override;
 
+  // The language of the host's own pages.
+  void setLanguage(const THostLanguage& language) { language_ = &language; }
+  // Loads the page shown afresh; on one of the host's own pages, tries the documentation page
+  // it stands for again.
+  void reload();
+  // The short name of the host's own page on screen ("page-not-found", "page-keeps-stopping"),
+  // or empty while a page of the documentation or the web is shown.
+  QString hostPageShown() const;
+
  signals:
   // The icon the start page names (<link rel="icon">), once the engine has it. Other pages'
   // icons are not reported: a web page shown in the window cannot dress up as the manual.
@@ -94,13 +105,24 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   QWebEnginePage* catchNewWindow();
   void loadingChanged(const QWebEngineLoadingInfo& info);
   void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
-  void showMessagePage(const QString& html);
+  // Shows one of the host's own pages in place of `retry`, the page it stands for.
+  void showHostPage(const QString& name, const QString& html, const QUrl& retry);
   void diagnostic(const QString& line);
 
   QWebEngineView* view_;
   WebPage* page_;
   QWebChannel* channel_;
-  bool showingErrorPage_ = false;
+  const THostLanguage* language_ = &HostLanguage(u"ENWW");
+  // The host's own pages shown so far, by their data: address, which is what the history
+  // holds: their short name and the documentation page each stands for.
+  struct HostPage {
+    QString name;
+    QUrl retry;
+  };
+  QHash<QUrl, HostPage> hostPages_;
+  // The host's page on screen, and the one it is loading itself.
+  QUrl hostPageShown_;
+  QUrl hostPageLoading_;
   QUrl startUrl_;
   // When the page's renderer stopped, within the last few seconds.
   TCrashLimit crashLimit_;

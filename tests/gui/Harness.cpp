@@ -38,8 +38,9 @@ QWebEngineProfile& TestProfile() {
 }
 
 Host::Host(const std::string& fixture, std::vector<std::u16string> arguments,
-           const std::string& subfolder)
+           const std::string& subfolder, std::uint16_t language)
     : folder_(subfolder.empty() ? temp_.path() : temp_.path() / fs::u8path(subfolder)) {
+  locale_.language = language;
   fs::create_directories(folder_);
   if (!fixture.empty()) fs::copy(FixturePath(fixture), folder_, fs::copy_options::recursive);
   system_ = std::make_unique<PlacedSystem>((folder_ / "dochost").u16string(), std::move(arguments));

@@ -38,9 +38,10 @@ std::filesystem::path FixturePath(const std::string& name);
 
 class Host {
  public:
-  // Copies the fixture folder (if any) into `folder` and opens the window on it.
+  // Copies the fixture folder (if any) into `folder` and opens the window on it, for a
+  // reader whose display language is `language` (a Windows language identifier).
   explicit Host(const std::string& fixture = {}, std::vector<std::u16string> arguments = {},
-                const std::string& subfolder = {});
+                const std::string& subfolder = {}, std::uint16_t language = 1033);
   ~Host();
 
   const std::filesystem::path& folder() const { return folder_; }

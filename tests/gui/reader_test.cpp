@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QProcess>
 #include <QTest>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/HostText.h"
 #include "app/Text.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/ReaderFeatures.h"
@@ -30,7 +33,8 @@ namespace fs = std::filesystem;
 
 class ReaderHost : public Host {
  public:
-  ReaderHost() : Host("reader") {}
+  explicit ReaderHost(std::uint16_t language = 1033, const std::string& fixture = "reader")
+      : Host(fixture, {}, {}, language) {}
 
   // Shows the window, makes it the active one and gives the page the keyboard.
   bool open() {
@@ -324,6 +328,36 @@ TEST(Reader, ZoomHoldsOnEveryPageOfTheRun) {
   ExpectZoomShown(host, 1.25, "reloaded page");
 }
 
+TEST(Reader, ZoomChangeShowsTheFactorBrieflyAndALoadedPageDoesNot) {
+  ReaderHost host;
+  ASSERT_TRUE(host.open());
+  QLabel* indicator = host.reader().zoomIndicator();
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_FALSE(indicator->isVisible());
+
+  host.key(Qt::Key_Plus, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return indicator->isVisible(); }));
+  EXPECT_EQ(indicator->text(), "110 %");
+  host.key(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(indicator->text(), "125 %");
+  // Over the middle of the page, whole.
+  EXPECT_TRUE(host.view()->geometry().contains(indicator->geometry()));
+  EXPECT_LE((indicator->geometry().center() - host.view()->geometry().center()).manhattanLength(),
+            2);
+  EXPECT_GE(indicator->contentsRect().width(),
+            indicator->fontMetrics().horizontalAdvance(indicator->text()));
+  ASSERT_TRUE(WaitFor([&] { return !indicator->isVisible(); }, 10000));
+
+  // The factor kept on a new page is no change of the reader's.
+  host.click("next");
+  ASSERT_TRUE(host.waitForPage("page2.htm"));
+  host.settle();
+  EXPECT_FALSE(indicator->isVisible());
+  host.key(Qt::Key_0, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return indicator->isVisible(); }));
+  EXPECT_EQ(indicator->text(), "100 %");
+}
+
 // ---------------------------------------------------------------------------------------
 // Find in page
 
@@ -429,6 +463,134 @@ TEST_P(PrintTest, AsksThroughThePrintDialogAndWritesThePdfChosenThere) {
 INSTANTIATE_TEST_SUITE_P(Reader, PrintTest, ::testing::ValuesIn(kPrintWays),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What a command-line tool printed on its standard output.
+QString RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The longest run of non-white pixels down any column of the first page, as a part of the
+// page's height: a scrollbar is a bar as high as the frame, text never runs that far.
+double TallestVerticalBar(const fs::path& pdf, const fs::path& image) {
+  RunTool("pdftoppm",
+          {"-r", "40", "-gray", "-f", "1", "-l", "1", "-singlefile",
+           QString::fromStdString(pdf.string()), QString::fromStdString(image.string())});
+  std::ifstream in(image.string() + ".pgm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  if (magic != "P5" || width <= 0 || height <= 0) return 1.0;
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  int tallest = 0;
+  for (int x = 0; x < width; ++x) {
+    int run = 0;
+    for (int y = 0; y < height; ++y) {
+      run = pixels[static_cast<std::size_t>(y) * width + x] < 250 ? run + 1 : 0;
+      tallest = std::max(tallest, run);
+    }
+  }
+  return static_cast<double>(tallest) / height;
+}
+
+struct FramePrintCase {
+  const char* name;
+  // What the reader did before printing.
+  void (*use)(ReaderHost&);
+  // How printing is asked for: Ctrl+P, or the context menu on the frame element with this id.
+  const char* menuOn;
+  bool manual;  // the manual is printed, not the table of contents
+};
+
+QPoint FrameCentre(ReaderHost& host, const char* id) {
+  return host.centre(QString::fromLatin1(id));
+}
+
+const FramePrintCase kFramePrintCases[] = {
+    {"NothingUsedPrintsTheLargestFrame", nullptr, nullptr, true},
+    {"ClickInTheContentsPrintsThem",
+     [](ReaderHost& h) {
+       QTest::mouseClick(h.pageWidget(), Qt::LeftButton, {}, FrameCentre(h, "nav"));
+     },
+     nullptr, false},
+    {"ScrollInTheManualAfterTheClickPrintsIt",
+     [](ReaderHost& h) {
+       QTest::mouseClick(h.pageWidget(), Qt::LeftButton, {}, FrameCentre(h, "nav"));
+       h.settle();
+       // The view's centre is in the manual; the pointer goes there first, as a reader's does.
+       QTest::mouseMove(h.pageWidget(), h.pageWidget()->rect().center());
+       h.settle();
+       SendWheel(h.pageWidget(), -120, Qt::NoModifier);
+     },
+     nullptr, true},
+    {"MenuInTheContentsPrintsThem", nullptr, "nav", false},
+    {"MenuInTheManualAfterAClickInTheContentsPrintsIt",
+     [](ReaderHost& h) {
+       QTest::mouseClick(h.pageWidget(), Qt::LeftButton, {}, FrameCentre(h, "nav"));
+     },
+     "manual", true},
+};
+
+class FramePrintTest : public ::testing::TestWithParam<FramePrintCase> {};
+
+TEST_P(FramePrintTest, FrameLayoutPrintsOnlyTheVisiblePartOfTheWrongFrame) {
+  const FramePrintCase& c = GetParam();
+  ReaderHost host(1033, "print-frames");
+  ASSERT_TRUE(host.open());
+  // The top page has loaded once its frames have.
+  const fs::path pdf = host.folder() / "printed.pdf";
+  host.reader().choosePrinter = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    return true;
+  };
+  int finished = 0;
+  bool success = false;
+  QObject::connect(&host.reader(), &ReaderFeatures::printFinished, [&](bool ok) {
+    ++finished;
+    success = ok;
+  });
+
+  if (c.use) {
+    c.use(host);
+    host.settle();
+  }
+  if (c.menuOn) {
+    QMenu* menu = host.contextMenuOn(c.menuOn);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+      if (action->text() == QStringLiteral("Print\u2026")) action->trigger();
+    menu->close();
+  } else {
+    host.key(Qt::Key_P, Qt::ControlModifier);
+  }
+  ASSERT_TRUE(WaitFor([&] { return finished > 0; }, 30000));
+  ASSERT_TRUE(success);
+
+  const QString text = RunTool("pdftotext", {QString::fromStdString(pdf.string()), "-"});
+  const QString info = RunTool("pdfinfo", {QString::fromStdString(pdf.string())});
+  const int pages = info.section("Pages:", 1).trimmed().section('\n', 0, 0).toInt();
+  if (c.manual) {
+    EXPECT_TRUE(text.contains("Closing words: the end of the manual.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Section 1\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Table of contents"));
+    EXPECT_GE(pages, 3);
+    EXPECT_LT(TallestVerticalBar(pdf, host.folder() / "page1"), 0.25);
+  } else {
+    EXPECT_TRUE(text.contains("Table of contents")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Paragraph 1 of section"));
+    EXPECT_EQ(pages, 1);
+  }
+  // The window still shows the frame layout.
+  EXPECT_TRUE(host.page()->url().toString().endsWith("index.htm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, FramePrintTest, ::testing::ValuesIn(kFramePrintCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Reader, CancelledPrintDialogPrintsNothingAndOpensAgainNextTime) {
   ReaderHost host;
   ASSERT_TRUE(host.open());
@@ -504,6 +666,39 @@ const MenuCase kMenuCases[] = {
      nullptr,
      "blank",
      {"(Copy)", "Select all", "-", "Back", "(Forward)", "-", "Print\u2026"}},
+    // A command's pseudo-URL is nothing a reader could use elsewhere.
+    {"OpenFolderLink",
+     "index.htm",
+     nullptr,
+     "openfolder",
+     {"(Copy)", "Select all", "-", "(Back)", "(Forward)", "-", "Print\u2026"}},
+    {"OpenBrowserLink",
+     "index.htm",
+     nullptr,
+     "openbrowser",
+     {"(Copy)", "Select all", "-", "(Back)", "(Forward)", "-", "Print\u2026"}},
+    {"ChangeTitleLink",
+     "index.htm",
+     nullptr,
+     "changetitle",
+     {"(Copy)", "Select all", "-", "(Back)", "(Forward)", "-", "Print\u2026"}},
+    {"ChangeCloseMenuLink",
+     "index.htm",
+     nullptr,
+     "changeclosemenu",
+     {"(Copy)", "Select all", "-", "(Back)", "(Forward)", "-", "Print\u2026"}},
+    {"GetLanguageLink",
+     "index.htm",
+     nullptr,
+     "getlanguage",
+     {"(Copy)", "Select all", "-", "(Back)", "(Forward)", "-", "Print\u2026"}},
+    // A mail address is worth copying.
+    {"MailLink",
+     "index.htm",
+     nullptr,
+     "mail",
+     {"Copy link address", "-", "(Copy)", "Select all", "-", "(Back)", "(Forward)", "-",
+      "Print\u2026"}},
 };
 
 class ContextMenuTest : public ::testing::TestWithParam<MenuCase> {};
@@ -622,6 +817,124 @@ TEST_P(DesktopLinkTest, OnlyLinksOnTheDocumentationReachTheDesktop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, DesktopLinkTest, ::testing::ValuesIn(kDesktopLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// The host's own words in the reader's language
+
+// Every language the host speaks, with a display language that picks it.
+struct SpokenLanguage {
+  std::u16string_view code;
+  std::uint16_t identifier;
+};
+
+const SpokenLanguage kSpokenLanguages[] = {
+    {u"ENWW", 1033}, {u"DEWW", 1031}, {u"FRWW", 1036}, {u"ESWW", 3082}, {u"ITWW", 1040},
+    {u"PTWW", 1046}, {u"NLWW", 1043}, {u"PLWW", 1045}, {u"RUWW", 1049}, {u"JAWW", 1041},
+    {u"KOWW", 1042}, {u"ZHCN", 2052}, {u"ZHTW", 1028},
+};
+
+void PrintTo(const SpokenLanguage& language, std::ostream* os) {
+  *os << ToUtf8(language.code);
+}
+
+TEST(HostLanguage, LanguageLeftOutOfTheWindowTests) {
+  for (const THostLanguage& language : HostLanguages()) {
+    EXPECT_TRUE(std::any_of(std::begin(kSpokenLanguages), std::end(kSpokenLanguages),
+                            [&](const SpokenLanguage& l) { return l.code == language.code; }))
+        << ToUtf8(language.code);
+  }
+}
+
+QString Word(const THostLanguage& language, THostText text) {
+  return QString::fromStdU16String(std::u16string(language[text]));
+}
+
+class FindLabelTest : public ::testing::TestWithParam<SpokenLanguage> {};
+
+// The count label keeps the width the bar was laid out with when it opened.
+TEST_P(FindLabelTest, CountIsCutOff) {
+  ReaderHost host(GetParam().identifier);
+  const THostLanguage& language = HostLanguage(GetParam().code);
+  ASSERT_TRUE(host.open());
+  host.eval("location.href = 'find.htm'; true");
+  ASSERT_TRUE(host.waitForPage("find.htm"));
+  FindBar& bar = host.reader().findBar();
+  host.key(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return bar.isVisible() && bar.field()->hasFocus(); }));
+  QLabel* label = bar.countLabel();
+  const auto fits = [label] {
+    return label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text());
+  };
+
+  QTest::keyClicks(bar.field(), "hayneedle");
+  ASSERT_TRUE(WaitFor([&] { return bar.matchText() == Word(language, THostText::NoMatches); }))
+      << bar.matchText().toStdString();
+  EXPECT_TRUE(fits()) << label->text().toStdString() << " in " << label->width() << " px";
+
+  bar.field()->selectAll();
+  QTest::keyClicks(bar.field(), "needle");
+  const QString count = QString::fromStdU16String(MatchCount(language, 1, 12));
+  ASSERT_TRUE(WaitFor([&] { return bar.matchText() == count; })) << bar.matchText().toStdString();
+  EXPECT_TRUE(fits()) << label->text().toStdString() << " in " << label->width() << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(HostLanguage, FindLabelTest, ::testing::ValuesIn(kSpokenLanguages),
+                         [](const auto& info) { return ToUtf8(info.param.code); });
+
+struct WordsCase {
+  const char* name;
+  std::uint16_t identifier;
+  const char* findField;   // the find field's placeholder
+  const char* selectAll;   // the context menu's entry
+  const char* missing;     // the heading of the page for a missing file
+  const char* printTitle;  // Qt's print dialog's "Print"
+};
+
+const WordsCase kWordsCases[] = {
+    {"German", 1031, "Auf der Seite suchen", "Alles auswählen",
+     "Diese Seite konnte nicht geöffnet werden", "Drucken"},
+    {"French", 1036, "Rechercher dans la page", "Tout sélectionner",
+     "Impossible d’ouvrir cette page", "Imprimer"},
+    {"Japanese", 1041, "ページ内を検索", "すべて選択", "このページを開けませんでした", "印刷"},
+    {"ChineseTraditional", 1028, "在頁面中尋找", "全選", "無法開啟此頁面", "列印"},
+    {"WelshWithoutTranslation", 1106, "Find in page", "Select all", "This page could not be opened",
+     "Print"},
+};
+
+class HostWordsTest : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(HostWordsTest, HostSpeaksAnotherLanguageOrTellsTheLog) {
+  const WordsCase& c = GetParam();
+  ReaderHost host(c.identifier);
+  ASSERT_TRUE(host.open());
+  // Deciding the language writes nothing: the log holds only the start page's navigation.
+  const std::u16string start =
+      u"Received command: " +
+      QUrl::fromLocalFile(QString::fromStdString((host.folder() / "index.htm").string()))
+          .toString(QUrl::FullyEncoded)
+          .toStdU16String();
+  EXPECT_EQ(host.log(), std::vector<std::u16string>{start});
+
+  EXPECT_EQ(host.reader().findBar().field()->placeholderText().toStdString(), c.findField);
+  QMenu* menu = host.contextMenuOn("blank");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Entries(*menu).at(1), c.selectAll);
+  menu->close();
+  EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print").toStdString(), c.printTitle);
+
+  host.eval("location.href = 'missing.htm'; true");
+  EXPECT_TRUE(host.waitForScript(
+      QStringLiteral("document.body && document.body.innerText.includes('%1')").arg(c.missing)));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostLanguage, HostWordsTest, ::testing::ValuesIn(kWordsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

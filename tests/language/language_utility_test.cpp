@@ -72,6 +72,12 @@ TEST_P(ResolvedCode, WrongRowOrMissingFallback) {
   EXPECT_EQ(Resolve(GetParam().language), GetParam().code);
 }
 
+// The host's own texts follow this lookup; it must land where the resolver lands.
+TEST_P(ResolvedCode, QuietLookupWrongRowOrMissingFallback) {
+  const TFakeLocaleServices locale(GetParam().language);
+  EXPECT_EQ(DocumentationLanguageCode(locale), GetParam().code);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Identifiers, ResolvedCode,
     testing::Values(TCodeCase{1033, u"ENWW"},   // English - United States
@@ -116,6 +122,14 @@ TEST(LanguageTable, RowMissingOrDuplicated) {
   for (const TLanguageCode& row : rows) {
     EXPECT_TRUE(numbers.insert(row.languageNum).second) << "languageNum " << row.languageNum;
     EXPECT_TRUE(longCodes.insert(row.languageCodeLong).second) << "languageNum " << row.languageNum;
+  }
+}
+
+TEST(LanguageTable, QuietLookupDisagreesWithTheResolverOnARow) {
+  for (const TLanguageCode& row : TableRows()) {
+    const auto language = static_cast<std::uint16_t>(row.languageNum);
+    const TFakeLocaleServices locale(language);
+    EXPECT_EQ(DocumentationLanguageCode(locale), Resolve(language)) << "languageNum " << language;
   }
 }
 
