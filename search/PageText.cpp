@@ -177,6 +177,8 @@ bool IsHidden(GumboTag tag) {
     case GUMBO_TAG_OBJECT:
     case GUMBO_TAG_TEXTAREA:
     case GUMBO_TAG_SELECT:
+    // Navigation is the same on every page: found on all of them, it would find nothing.
+    case GUMBO_TAG_NAV:
       return true;
     default:
       return false;
@@ -228,10 +230,22 @@ const char* Attribute(const GumboElement& element, const char* name) {
   return attribute ? attribute->value : nullptr;
 }
 
+bool IsSectioning(GumboTag tag) {
+  return tag == GUMBO_TAG_MAIN || tag == GUMBO_TAG_ARTICLE || tag == GUMBO_TAG_SECTION ||
+         tag == GUMBO_TAG_ASIDE;
+}
+
 struct Walker {
   TPageText page;
   int inTitle = 0;
   int inHeading = 0;
+  int inSection = 0;
+
+  // The site's banner and footer, outside the page's own content, are navigation too.
+  bool Skips(GumboTag tag) const {
+    return IsHidden(tag) || (!inSection && (tag == GUMBO_TAG_HEADER || tag == GUMBO_TAG_FOOTER)) ||
+           (tag == GUMBO_TAG_TITLE && !page.title.empty());
+  }
 
   std::string& Target() { return inHeading ? page.headings : page.body; }
 
@@ -248,6 +262,8 @@ struct Walker {
     } else if (IsHeading(tag)) {
       Separate(page.body);
       ++inHeading;
+    } else if (IsSectioning(tag)) {
+      ++inSection;
     }
     if (!IsInline(tag) && !inTitle) Separate(Target());
   }
@@ -259,6 +275,9 @@ struct Walker {
     } else if (IsHeading(tag)) {
       Separate(page.headings, '\n');
       --inHeading;
+    } else if (IsSectioning(tag)) {
+      --inSection;
+      Separate(Target());
     } else if (!IsInline(tag) && !inTitle) {
       Separate(Target());
     }
@@ -324,9 +343,8 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
     const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
     switch (child->type) {
       case GUMBO_NODE_ELEMENT:
-        if (IsHidden(child->v.element.tag)) break;
         // Only the first title names the page, as in the browser.
-        if (child->v.element.tag == GUMBO_TAG_TITLE && !walker.page.title.empty()) break;
+        if (walker.Skips(child->v.element.tag)) break;
         if (stack.size() >= kMaxDepth) {
           tooDeep = true;
           break;

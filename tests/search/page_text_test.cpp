@@ -34,6 +34,16 @@ TEST(PageText, ScriptStyleAndTemplatesAreNotText) {
   EXPECT_EQ(page.body, "Shown");
 }
 
+TEST(PageText, NavigationAndTheSitesBannerAndFooterAreNotText) {
+  // Repeated on every page, they would make every page match their words.
+  const TPageText page = Extract(
+      "<body><header><a href=a.htm>Brand</a><nav><a href=b.htm>Overview</a></nav></header>"
+      "<main><article><header><h1>Setup</h1><p>Byline</p></header><p>Body</p>"
+      "<footer>Article note</footer></article></main><footer>Copyright</footer></body>");
+  EXPECT_EQ(page.headings, "Setup");
+  EXPECT_EQ(page.body, "Byline Body Article note");
+}
+
 TEST(PageText, BlockEdgesSeparateWordsButInlineEdgesDoNot) {
   const TPageText page =
       Extract("<p>one</p><p>two</p><div>three<br>four</div><li>fi<b>ve</b></li><td>six</td>");
