@@ -32,7 +32,7 @@ class SearchPanel : public QFrame {
   Q_OBJECT
  public:
   // Results shown at most.
-  static constexpr int kMaxResults = 50;
+  static constexpr int kMaxResults = 20;
   // Item data: the page's path in the folder, and the word to find on it once opened.
   static constexpr int kPageRole = Qt::UserRole + 1;
   static constexpr int kFindRole = Qt::UserRole + 2;
