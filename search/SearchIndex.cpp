@@ -38,16 +38,17 @@ constexpr std::size_t kQueueLength = 64;
 
 // The page text, kept for excerpts, is stored compressed: it is most of the index's memory,
 // and only the few pages shown are ever read back. The full-text tables index it through a view
-// that unpacks it. Column weights: a word in the title counts as ten in the text, in a heading
-// as five.
+// that unpacks it. The page's language is a column of its own, so that a query can ask for one
+// language's pages and let FTS5 rank them and make excerpts for the pages shown only. Column
+// weights: a word in the title counts as ten in the text, in a heading as five; the language
+// counts for nothing.
 constexpr const char* kSchema = R"sql(
-CREATE TABLE meta(id INTEGER PRIMARY KEY, path TEXT, lang TEXT);
-CREATE TABLE store(id INTEGER PRIMARY KEY, title TEXT, headings TEXT, packed BLOB);
-CREATE VIEW content(id, title, headings, body) AS
-  SELECT id, title, headings, unpack(packed) FROM store;
-CREATE VIRTUAL TABLE pages USING fts5(title, headings, body, content = 'content',
+CREATE TABLE store(id INTEGER PRIMARY KEY, title TEXT, headings TEXT, packed BLOB, lang TEXT);
+CREATE VIEW content(id, title, headings, body, lang) AS
+  SELECT id, title, headings, unpack(packed), lang FROM store;
+CREATE VIRTUAL TABLE pages USING fts5(title, headings, body, lang, content = 'content',
   content_rowid = 'id', tokenize = 'unicode61 remove_diacritics 2');
-INSERT INTO pages(pages, rank) VALUES('rank', 'bm25(10.0, 5.0, 1.0)');
+INSERT INTO pages(pages, rank) VALUES('rank', 'bm25(10.0, 5.0, 1.0, 0.0)');
 CREATE VIRTUAL TABLE cjk USING fts5(title, headings, body, content = 'content',
   content_rowid = 'id', tokenize = 'trigram');
 INSERT INTO cjk(cjk, rank) VALUES('rank', 'bm25(10.0, 5.0, 1.0)');
@@ -179,17 +180,22 @@ TQuery ParseQuery(std::u16string_view text) {
   return query;
 }
 
+// A string in FTS5's query syntax.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 // Every word as a quoted FTS5 string, so that nothing typed is read as query syntax.
 std::string MatchExpression(const TQuery& query) {
   std::string expression;
   for (std::size_t i = 0; i < query.words.size(); ++i) {
     if (i) expression += ' ';
-    expression += '"';
-    for (const char c : ToUtf8(query.words[i])) {
-      if (c == '"') expression += '"';
-      expression += c;
-    }
-    expression += '"';
+    expression += Quoted(ToUtf8(query.words[i]));
     if (i + 1 == query.words.size() && query.lastIsPrefix) expression += '*';
   }
   return expression;
@@ -356,6 +362,22 @@ struct TSearchIndex::Database {
   std::vector<std::string> rowLanguages;
   std::vector<std::string> rowPaths;
 
+  const std::string& LanguageOfRow(sqlite3_int64 row) const {
+    static const std::string none;
+    const auto index = static_cast<std::size_t>(row - 1);
+    return row >= 1 && index < rowLanguages.size() ? rowLanguages[index] : none;
+  }
+  // A result for a row, with what is known of it without reading its text.
+  TSearchHit HitFor(sqlite3_int64 row) const {
+    TSearchHit hit;
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (row >= 1 && index < rowPaths.size()) {
+      hit.page = FromUtf8(rowPaths[index]);
+      hit.language = FromUtf8(rowLanguages[index]);
+    }
+    return hit;
+  }
+
   Database() {
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -422,11 +444,11 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
   for (unsigned i = 0; i < workerCount; ++i) workers.emplace_back(work);
 
   try {
-    Statement meta(db_->db, "INSERT INTO meta(id, path, lang) VALUES(?1, ?2, ?3)");
-    Statement store(db_->db,
-                    "INSERT INTO store(id, title, headings, packed) VALUES(?1, ?2, ?3, ?4)");
-    Statement insert(db_->db,
-                     "INSERT INTO pages(rowid, title, headings, body) VALUES(?1, ?2, ?3, ?4)");
+    Statement store(
+        db_->db, "INSERT INTO store(id, title, headings, packed, lang) VALUES(?1, ?2, ?3, ?4, ?5)");
+    Statement insert(
+        db_->db,
+        "INSERT INTO pages(rowid, title, headings, body, lang) VALUES(?1, ?2, ?3, ?4, ?5)");
     Statement insertCjk(db_->db,
                         "INSERT INTO cjk(rowid, title, headings, body) VALUES(?1, ?2, ?3, ?4)");
     Execute(db_->db, "BEGIN");
@@ -449,15 +471,13 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
         const std::string path = ToUtf8(parsed.page);
         const std::string language = text.language.empty() ? FolderLanguage(path) : text.language;
         ++rowid;
-        meta.Bind(1, rowid).Bind(2, path).Bind(3, language);
-        meta.Step();
-        meta.Reset();
-        store.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings);
+        store.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(5, language);
         sqlite3_bind_blob(store.Handle(), 4, parsed.packedBody.data(),
                           static_cast<int>(parsed.packedBody.size()), SQLITE_STATIC);
         store.Step();
         store.Reset();
         insert.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(4, text.body);
+        insert.Bind(5, language);
         insert.Step();
         insert.Reset();
         if (HasCjk(text.title) || HasCjk(text.headings) || HasCjk(text.body)) {
@@ -487,62 +507,38 @@ std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16s
   const std::string lang = ToUtf8(language);
 
   if (!query.cjk) {
-    // Every match is ranked; the reader's language is put first here rather than in SQL,
-    // which would look each page's language up in a table.
-    Statement ranked(db_->db, "SELECT rowid, rank FROM pages WHERE pages MATCH ?1");
-    const std::string expression = MatchExpression(query);
-    ranked.Bind(1, expression);
-    struct Ranked {
-      bool otherLanguage;
-      double rank;
-      sqlite3_int64 row;
-      bool operator<(const Ranked& other) const {
-        return std::tie(otherLanguage, rank, row) <
-               std::tie(other.otherLanguage, other.rank, other.row);
-      }
-    };
-    std::vector<Ranked> rows;
-    while (ranked.Step()) {
-      const sqlite3_int64 row = ranked.Integer(0);
-      const bool other = row < 1 || static_cast<std::size_t>(row) > db_->rowLanguages.size() ||
-                         db_->rowLanguages[static_cast<std::size_t>(row - 1)] != lang;
-      rows.push_back({other, sqlite3_column_double(ranked.Handle(), 1), row});
-    }
-    const std::size_t shownCount = std::min(limit, rows.size());
-    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(shownCount),
-                      rows.end());
-    rows.resize(shownCount);
-    if (rows.empty()) return hits;
-    // Excerpts are made for the pages shown only: snippet() reads the page's text again.
-    std::string list;
-    for (const Ranked& row : rows) list += (list.empty() ? "" : ",") + std::to_string(row.row);
-    const std::string words = std::to_string(kExcerptWords);
-    Statement shown(db_->db, "SELECT rowid, title, snippet(pages, 2, char(1), char(2), '\u2026', " +
-                                 words + "), snippet(pages, 1, char(1), char(2), '\u2026', " +
-                                 words + ") FROM pages WHERE pages MATCH ?1 AND rowid IN (" + list +
-                                 ")");
-    shown.Bind(1, expression);
-    std::unordered_map<sqlite3_int64, TSearchHit> found;
-    while (shown.Step()) {
-      TSearchHit hit;
-      const sqlite3_int64 row = shown.Integer(0);
-      hit.page = FromUtf8(db_->rowPaths[static_cast<std::size_t>(row - 1)]);
-      hit.language = FromUtf8(db_->rowLanguages[static_cast<std::size_t>(row - 1)]);
-      hit.title = FromUtf8(shown.Text(1));
-      ReadMarkedExcerpt(shown.Text(2), hit);
-      // A page found by its headings alone shows them.
-      if (hit.highlights.empty()) {
-        TSearchHit headingHit;
-        ReadMarkedExcerpt(shown.Text(3), headingHit);
-        if (!headingHit.highlights.empty()) {
-          hit.excerpt = std::move(headingHit.excerpt);
-          hit.highlights = std::move(headingHit.highlights);
+    // The reader's language first: its pages are asked for, then the others. FTS5 ranks each
+    // set and makes excerpts for the pages returned only.
+    const std::string words = "{title headings body} : (" + MatchExpression(query) + ")";
+    const std::string excerpt = "char(1), char(2), '\u2026', " + std::to_string(kExcerptWords);
+    Statement found(db_->db, "SELECT rowid, title, snippet(pages, 2, " + excerpt +
+                                 "), snippet(pages, 1, " + excerpt +
+                                 ") FROM pages WHERE pages MATCH ?1 ORDER BY rank LIMIT ?2");
+    const auto collect = [&](const std::string& expression) {
+      found.Bind(1, expression).Bind(2, static_cast<sqlite3_int64>(limit - hits.size()));
+      while (found.Step()) {
+        TSearchHit hit = db_->HitFor(found.Integer(0));
+        hit.title = FromUtf8(found.Text(1));
+        ReadMarkedExcerpt(found.Text(2), hit);
+        // A page found by its headings alone shows them.
+        if (hit.highlights.empty()) {
+          TSearchHit heading;
+          ReadMarkedExcerpt(found.Text(3), heading);
+          if (!heading.highlights.empty()) {
+            hit.excerpt = std::move(heading.excerpt);
+            hit.highlights = std::move(heading.highlights);
+          }
         }
+        hits.push_back(std::move(hit));
       }
-      found[row] = std::move(hit);
-    }
-    for (const Ranked& row : rows) {
-      if (auto it = found.find(row.row); it != found.end()) hits.push_back(std::move(it->second));
+      found.Reset();
+    };
+    if (lang.empty()) {
+      collect(words);
+    } else {
+      const std::string language = "lang : " + Quoted(lang);
+      collect(words + " AND " + language);
+      if (hits.size() < limit) collect(words + " NOT " + language);
     }
     return hits;
   }
@@ -550,9 +546,6 @@ std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16s
   // Runs of Chinese, Japanese or Korean characters are looked up as they stand, in the table
   // of three-character sequences; shorter words than three characters are too short for it
   // and are looked for in the text.
-  std::string sql =
-      "SELECT meta.path, cjk.title, meta.lang, cjk.body FROM cjk JOIN meta ON "
-      "meta.id = cjk.rowid WHERE ";
   std::vector<std::u16string> longWords;
   std::vector<std::string> patterns;
   for (const auto& word : query.words) {
@@ -562,42 +555,58 @@ std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16s
       patterns.push_back(LikePattern(word));
     }
   }
-  int parameter = 2;
   std::string conditions;
   const auto add = [&](const std::string& condition) {
     if (!conditions.empty()) conditions += " AND ";
     conditions += condition;
   };
-  if (!longWords.empty()) {
-    add("cjk MATCH ?2");
-    ++parameter;
+  int parameter = 1;
+  if (!longWords.empty()) add("cjk MATCH ?" + std::to_string(parameter++));
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    const std::string p = "?" + std::to_string(parameter++);
+    add("(title LIKE " + p + " ESCAPE '\\' OR headings LIKE " + p + " ESCAPE '\\' OR body LIKE " +
+        p + " ESCAPE '\\')");
   }
-  for (std::size_t i = 0; i < patterns.size(); ++i, ++parameter) {
-    const std::string p = "?" + std::to_string(parameter);
-    add("(cjk.title LIKE " + p + " ESCAPE '\\' OR cjk.headings LIKE " + p +
-        " ESCAPE '\\' OR cjk.body LIKE " + p + " ESCAPE '\\')");
-  }
-  sql += conditions + " ORDER BY (meta.lang = ?1) DESC" +
-         (longWords.empty() ? std::string(", cjk.rowid") : std::string(", cjk.rank")) + " LIMIT " +
-         std::to_string(limit);
+  // Ranked where the trigram index was asked; text found by LIKE has no rank.
+  const std::string sql = std::string("SELECT rowid, ") + (longWords.empty() ? "0.0" : "rank") +
+                          " FROM cjk WHERE " + conditions;
   Statement found(db_->db, sql);
-  found.Bind(1, lang);
-  parameter = 2;
+  parameter = 1;
   std::string expression;
   if (!longWords.empty()) {
     TQuery longQuery;
-    for (const auto& word : longWords) longQuery.words.push_back(word);
+    longQuery.words = longWords;
     expression = MatchExpression(longQuery);
     found.Bind(parameter++, expression);
   }
   for (const auto& pattern : patterns) found.Bind(parameter++, pattern);
+  struct Ranked {
+    bool otherLanguage;
+    double rank;
+    sqlite3_int64 row;
+    bool operator<(const Ranked& other) const {
+      return std::tie(otherLanguage, rank, row) <
+             std::tie(other.otherLanguage, other.rank, other.row);
+    }
+  };
+  std::vector<Ranked> rows;
   while (found.Step()) {
-    TSearchHit hit;
-    hit.page = FromUtf8(found.Text(0));
-    hit.title = FromUtf8(found.Text(1));
-    hit.language = FromUtf8(found.Text(2));
-    CutExcerpt(FromUtf8(found.Text(3)), query.words, hit);
-    hits.push_back(std::move(hit));
+    const sqlite3_int64 row = found.Integer(0);
+    rows.push_back(
+        {db_->LanguageOfRow(row) != lang, sqlite3_column_double(found.Handle(), 1), row});
+  }
+  const std::size_t shown = std::min(limit, rows.size());
+  std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(shown), rows.end());
+  Statement pageText(db_->db, "SELECT title, body FROM content WHERE id = ?1");
+  for (std::size_t i = 0; i < shown; ++i) {
+    pageText.Bind(1, rows[i].row);
+    if (pageText.Step()) {
+      TSearchHit hit = db_->HitFor(rows[i].row);
+      hit.title = FromUtf8(pageText.Text(0));
+      CutExcerpt(FromUtf8(pageText.Text(1)), query.words, hit);
+      hits.push_back(std::move(hit));
+    }
+    pageText.Reset();
   }
   return hits;
 }

@@ -93,6 +93,16 @@ TEST(SearchIndex, ReadersLanguageComesFirstByLangOrByFolder) {
   EXPECT_EQ(index.LanguageOf(u"nowhere.htm"), u"");
 }
 
+TEST(SearchIndex, LanguageCodeTypedFindsTextNotEveryPageInThatLanguage) {
+  FakePages pages;
+  pages.Add(u"de/a.htm", Page("Anleitung", "<p>Der Sensor misst.</p>"))
+      .Add(u"en/b.htm", Page("Manual", "<p>The EN 60950 standard.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  EXPECT_EQ(PagesFound(index, u"de ", u"de"), std::vector<std::u16string>{});
+  EXPECT_EQ(PagesFound(index, u"en ", u"de"), std::vector<std::u16string>{u"en/b.htm"});
+}
+
 // One table for how typed words find written ones.
 TEST(SearchIndex, WordsMatchWithoutCaseOrAccentsPrefixOnlyForTheLastWordAndInCjkText) {
   FakePages pages;
