@@ -41,14 +41,17 @@ constexpr std::size_t kQueueLength = 64;
 // that unpacks it. The page's language is a column of its own, so that a query can ask for one
 // language's pages and let FTS5 rank them and make excerpts for the pages shown only. Column
 // weights: a word in the title counts as ten in the text, in a heading as five; the language
-// counts for nothing.
+// counts for nothing. Large pages and fewer merges while the index is built: it is built once,
+// in one go, and the machine's processors are busy with the parser meanwhile.
 constexpr const char* kSchema = R"sql(
+PRAGMA page_size = 65536;
 CREATE TABLE store(id INTEGER PRIMARY KEY, title TEXT, headings TEXT, packed BLOB, lang TEXT);
 CREATE VIEW content(id, title, headings, body, lang) AS
   SELECT id, title, headings, unpack(packed), lang FROM store;
 CREATE VIRTUAL TABLE pages USING fts5(title, headings, body, lang, content = 'content',
   content_rowid = 'id', tokenize = 'unicode61 remove_diacritics 2');
 INSERT INTO pages(pages, rank) VALUES('rank', 'bm25(10.0, 5.0, 1.0, 0.0)');
+INSERT INTO pages(pages, rank) VALUES('automerge', 16);
 CREATE VIRTUAL TABLE cjk USING fts5(title, headings, body, content = 'content',
   content_rowid = 'id', tokenize = 'trigram');
 INSERT INTO cjk(cjk, rank) VALUES('rank', 'bm25(10.0, 5.0, 1.0)');
