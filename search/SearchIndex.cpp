@@ -33,6 +33,8 @@ constexpr int kExcerptWords = 16;
 // Characters shown before and after the first match when an excerpt is cut by hand.
 constexpr std::size_t kExcerptBefore = 30;
 constexpr std::size_t kExcerptLength = 90;
+// Characters of the last word before it also matches longer words.
+constexpr std::size_t kMinPrefix = 3;
 // Pages parsed ahead of the thread that adds them.
 constexpr std::size_t kQueueLength = 64;
 
@@ -159,6 +161,14 @@ bool IsWordCharacter(char16_t c) {
   return c < 0x80 ? IsAsciiWordCharacter(c) : !IsOtherSeparator(c);
 }
 
+// The number of characters, a surrogate pair counting as one.
+std::size_t CharacterCount(std::u16string_view text) {
+  std::size_t count = 0;
+  for (const char16_t c : text)
+    if (c < 0xDC00 || c > 0xDFFF) ++count;
+  return count;
+}
+
 struct TQuery {
   std::vector<std::u16string> words;
   // The last word is still being typed: it also matches longer words.
@@ -178,7 +188,9 @@ TQuery ParseQuery(std::u16string_view text) {
       word.clear();
     }
   }
-  query.lastIsPrefix = !word.empty();
+  // From its third character on: one or two letters would be the start of most words in the
+  // documentation, slow to look up and no help to the reader.
+  query.lastIsPrefix = CharacterCount(word) >= kMinPrefix;
   if (!word.empty()) query.words.push_back(std::move(word));
   return query;
 }
@@ -211,14 +223,6 @@ std::string LikePattern(const std::u16string& word) {
     pattern += c;
   }
   return pattern + "%";
-}
-
-// The number of characters, a surrogate pair counting as one.
-std::size_t CharacterCount(std::u16string_view text) {
-  std::size_t count = 0;
-  for (const char16_t c : text)
-    if (c < 0xDC00 || c > 0xDFFF) ++count;
-  return count;
 }
 
 // An excerpt marked by snippet() as UTF-16, with the marks turned into ranges.

@@ -125,6 +125,9 @@ TEST(SearchIndex, WordsMatchWithoutCaseOrAccentsPrefixOnlyForTheLastWordAndInCjk
       // The last word is still being typed.
       {u"wetterst", {u"de.htm"}},
       {u"firmw", {u"en.htm"}},
+      {u"fir", {u"en.htm"}},
+      // One or two letters are a word of their own, not the start of most words.
+      {u"fi", {}},
       // Earlier words are whole words.
       {u"inst firmware", {}},
       {u"install firmware", {u"en.htm"}},
