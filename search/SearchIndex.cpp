@@ -216,6 +216,14 @@ std::string MatchExpression(const TQuery& query) {
   return expression;
 }
 
+// "?3": a numbered SQL parameter. Appended, not concatenated to a literal: GCC 12 reports a
+// false overlap there at -O3.
+std::string Parameter(int number) {
+  std::string parameter = "?";
+  parameter += std::to_string(number);
+  return parameter;
+}
+
 std::string LikePattern(const std::u16string& word) {
   std::string pattern = "%";
   for (const char c : ToUtf8(word)) {
@@ -516,8 +524,11 @@ std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16s
   if (!query.cjk) {
     // The reader's language first: its pages are asked for, then the others. FTS5 ranks each
     // set and makes excerpts for the pages returned only.
-    const std::string words = "{title headings body} : (" + MatchExpression(query) + ")";
-    const std::string excerpt = "char(1), char(2), '\u2026', " + std::to_string(kExcerptWords);
+    std::string words = "{title headings body} : (";
+    words += MatchExpression(query);
+    words += ')';
+    std::string excerpt = "char(1), char(2), '\u2026', ";
+    excerpt += std::to_string(kExcerptWords);
     Statement found(db_->db, "SELECT rowid, title, snippet(pages, 2, " + excerpt +
                                  "), snippet(pages, 1, " + excerpt +
                                  ") FROM pages WHERE pages MATCH ?1 ORDER BY rank LIMIT ?2");
@@ -543,7 +554,8 @@ std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16s
     if (lang.empty()) {
       collect(words);
     } else {
-      const std::string language = "lang : " + Quoted(lang);
+      std::string language = "lang : ";
+      language += Quoted(lang);
       collect(words + " AND " + language);
       if (hits.size() < limit) collect(words + " NOT " + language);
     }
@@ -568,9 +580,9 @@ std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16s
     conditions += condition;
   };
   int parameter = 1;
-  if (!longWords.empty()) add("cjk MATCH ?" + std::to_string(parameter++));
+  if (!longWords.empty()) add("cjk MATCH " + Parameter(parameter++));
   for (std::size_t i = 0; i < patterns.size(); ++i) {
-    const std::string p = "?" + std::to_string(parameter++);
+    const std::string p = Parameter(parameter++);
     add("(title LIKE " + p + " ESCAPE '\\' OR headings LIKE " + p + " ESCAPE '\\' OR body LIKE " +
         p + " ESCAPE '\\')");
   }

@@ -222,7 +222,6 @@ QString SearchPanel::statusText() const {
 void SearchPanel::startBuilding() {
   index_ = std::make_unique<search::TSearchIndex>();
   status_->setText(QStringLiteral("Indexing the documentation\u2026"));
-  QPointer<SearchPanel> self(this);
   search::TSearchIndex* index = index_.get();
   const std::u16string folder = folder_;
   // The panel joins the thread before it goes, so `this` outlives it; what the thread tells
