@@ -36,6 +36,7 @@ enum class THostText : std::size_t {
   StoppedSeveralTimes,
   RestartMayHelp,
   PressF5ToRetry,
+  SearchDocumentation,
   Count
 };
 

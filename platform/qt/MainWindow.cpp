@@ -73,6 +73,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
 
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
   form_->FormCreate();
+  reader_->setDocumentationFolder(form_->ExecutableFolder());
   if (const TMainMenu* menu = form_->MainMenu()) {
     auto* bar = new QMenuBar(this);
     for (const auto& item : menu->Items)

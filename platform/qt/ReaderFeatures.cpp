@@ -23,6 +23,8 @@
 #include "app/Commands.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/Search.h"
+#include "platform/qt/WebBrowser.h"
 
 namespace dochost {
 
@@ -136,6 +138,7 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
   addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { goBack(); });
   addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { goForward(); });
   addShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { findBar().open(); });
+  addShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, [this] { openSearch(); });
   addShortcuts({QKeySequence(Qt::Key_F3)}, [this] { findBar().findNext(); });
   addShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] { findBar().findPrevious(); });
   // Ctrl+= is Ctrl+plus without Shift on keyboards where plus is a shifted key.
@@ -153,6 +156,15 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
 
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this, &ReaderFeatures::showContextMenu);
+
+  // Search prefers the language of the page being read. Every navigation the window lets
+  // through is reported here after the browser control has decided on it.
+  if (auto* page = qobject_cast<WebPage*>(view_->page())) {
+    connect(page, &WebPage::navigationRequested, this,
+            [this](const QUrl& url, bool, bool, bool* accept) {
+              if (*accept && url.isLocalFile()) readingUrl_ = url;
+            });
+  }
 
   // The engine keeps a zoom factor per site; the reader's factor holds for every page.
   connect(view_->page(), &QWebEnginePage::loadFinished, this, [this] { keepZoom(); });
@@ -393,6 +405,10 @@ void ReaderFeatures::showContextMenu(const QPoint& position) {
   edit(THostText::SelectAll, QWebEnginePage::SelectAll,
        flags.testFlag(QWebEngineContextMenuRequest::CanSelectAll));
   menu->addSeparator();
+  if (SearchAvailable() && !folder_.empty()) {
+    menu->addAction(text(THostText::SearchDocumentation), this, &ReaderFeatures::openSearch);
+    menu->addSeparator();
+  }
   menu->addAction(text(THostText::Back), this, &ReaderFeatures::goBack)
       ->setEnabled(page->history()->canGoBack());
   menu->addAction(text(THostText::Forward), this, &ReaderFeatures::goForward)
@@ -408,6 +424,22 @@ FindBar& ReaderFeatures::findBar() {
   // Made on first use: most readers never search, and the bar's widgets cost memory.
   if (!findBar_) findBar_ = new FindBar(view_, window_, language_);
   return *findBar_;
+}
+
+void ReaderFeatures::setDocumentationFolder(const std::u16string& folder) {
+  folder_ = folder;
+}
+
+SearchPanel* ReaderFeatures::searchPanel() {
+  // Made on first use, like the find bar; the index behind it too.
+  if (!searchPanel_ && !folder_.empty())
+    searchPanel_ =
+        MakeSearchPanel(view_, window_, findBar(), folder_, [this] { return readingUrl_; });
+  return searchPanel_;
+}
+
+void ReaderFeatures::openSearch() {
+  if (SearchPanel* panel = searchPanel()) OpenSearchPanel(*panel);
 }
 
 }  // namespace dochost

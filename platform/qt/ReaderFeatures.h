@@ -4,10 +4,12 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "app/HostText.h"
 
@@ -24,10 +26,12 @@ class QWheelEvent;
 namespace dochost {
 
 class FindBar;
+class SearchPanel;
 
 // What readers expect of a documentation window, added around the browser view without
 // touching the window itself: history with Alt+Left / Alt+Right and the mouse's back and
-// forward buttons, find in page (Ctrl+F, F3), zoom (Ctrl+plus, Ctrl+minus, Ctrl+0,
+// forward buttons, find in page (Ctrl+F, F3), search across the documentation (Ctrl+Shift+F,
+// where the build has search), zoom (Ctrl+plus, Ctrl+minus, Ctrl+0,
 // Ctrl+wheel) kept for the whole run, printing (Ctrl+P), reloading (F5), and a context menu
 // with only what a reader needs; a zoom change is shown briefly over the page.
 class ReaderFeatures : public QObject {
@@ -64,6 +68,15 @@ class ReaderFeatures : public QObject {
   void reload();
 
   FindBar& findBar();
+  // Where search reads the documentation from: the documentation folder. Search is offered
+  // once it is known.
+  void setDocumentationFolder(const std::u16string& folder);
+  void openSearch();
+  // The search panel, made on first use; null without search.
+  SearchPanel* searchPanel();
+  // The page the reader is on: the last documentation page shown in the window or one of its
+  // frames.
+  QUrl readingUrl() const { return readingUrl_; }
   // The context menu on screen, or null.
   QMenu* contextMenu() const { return contextMenu_; }
   // "125 %" over the page after a zoom change; hidden again after kZoomIndicatorMs.
@@ -98,6 +111,9 @@ class ReaderFeatures : public QObject {
   FindBar* findBar_ = nullptr;
   QLabel* zoomIndicator_;
   QTimer* zoomIndicatorTimer_;
+  SearchPanel* searchPanel_ = nullptr;
+  std::u16string folder_;
+  QUrl readingUrl_;
   double zoom_ = 1.0;
   // Ctrl+wheel rotation, in eighths of a degree, not yet turned into a zoom step.
   int wheelRotation_ = 0;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QUrl>
+#include <functional>
+#include <string>
+
+class QWebEngineView;
+class QWidget;
+
+namespace dochost {
+
+class FindBar;
+class SearchPanel;
+
+// Search across the documentation, where the build has it (see DOCHOST_SEARCH): the Windows
+// builds have none, and these tell the window so.
+bool SearchAvailable();
+// The panel for `view` inside `window`, or null without search. `folder` is the documentation
+// folder; `readingUrl` says which page the reader is on, for the language to prefer.
+SearchPanel* MakeSearchPanel(QWebEngineView* view, QWidget* window, FindBar& findBar,
+                             const std::u16string& folder, std::function<QUrl()> readingUrl);
+void OpenSearchPanel(SearchPanel& panel);
+
+}  // namespace dochost

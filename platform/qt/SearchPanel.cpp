@@ -1,0 +1,399 @@
+#include "platform/qt/SearchPanel.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <QtDebug>
+#include <QtGlobal>
+
+#include "platform/qt/FindBar.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/Search.h"
+#include "search/PageSource.h"
+#include "search/SearchIndex.h"
+
+namespace dochost {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kWidth = 380;
+// Progress is reported to the window every this many pages.
+constexpr std::size_t kProgressStep = 25;
+// How often, and how many times, the panel looks whether an opened page has loaded.
+constexpr int kLoadPollMs = 100;
+constexpr int kLoadPollAttempts = 100;
+constexpr int kExcerptLines = 3;
+constexpr int kPadding = 6;
+
+// Opens a page where the reader reads, run in the host's own script world: in the frame that
+// shows the documentation when the start page is a frame layout (the frame named "content",
+// else its only frame), else in the window. The frame element's load event says when the page
+// is there; the frame's own document is out of reach from the start page.
+QString OpenScript(const QUrl& url) {
+  const QString quoted = QString::fromUtf8(
+      QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact));
+  return QStringLiteral(
+             "(function (url) {"
+             "  var frame = document.querySelector('iframe#content, frame#content');"
+             "  if (!frame) {"
+             "    var frames = document.querySelectorAll('iframe, frame');"
+             "    if (frames.length === 1) frame = frames[0];"
+             "  }"
+             "  if (!frame) { window.location.href = url; return false; }"
+             "  window.dochostSearchLoaded = false;"
+             "  frame.addEventListener('load', function () {"
+             "    window.dochostSearchLoaded = true; }, { once: true });"
+             "  frame.src = url;"
+             "  return true;"
+             "})(%1[0])")
+      .arg(quoted);
+}
+
+// Draws a result: the page's title, and an excerpt with the matched words marked. The text
+// is laid out as plain text with formats; nothing of the page is read as markup.
+class ResultDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (style) style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorRole textRole = selected ? QPalette::HighlightedText : QPalette::Text;
+    painter->save();
+    painter->setPen(option.palette.color(textRole));
+    const QRect area = option.rect.adjusted(kPadding, kPadding / 2, -kPadding, -kPadding / 2);
+
+    QFont titleFont = option.font;
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    painter->setFont(titleFont);
+    painter->drawText(area.topLeft() + QPoint(0, titleMetrics.ascent()),
+                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                              Qt::ElideRight, area.width()));
+
+    auto layout = excerptLayout(index, option.font, area.width(), selected, option.palette);
+    layout->draw(painter, QPointF(area.left(), area.top() + titleMetrics.height()));
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QFont titleFont = option.font;
+    titleFont.setBold(true);
+    const int width = std::max(100, (option.widget ? option.widget->width() : kWidth) - 30);
+    auto layout = excerptLayout(index, option.font, width - 2 * kPadding, false, option.palette);
+    const int height = QFontMetrics(titleFont).height() +
+                       static_cast<int>(layout->boundingRect().height()) + kPadding;
+    return QSize(width, height);
+  }
+
+ private:
+  static std::unique_ptr<QTextLayout> excerptLayout(const QModelIndex& index, const QFont& font,
+                                                    int width, bool selected,
+                                                    const QPalette& palette) {
+    auto layout =
+        std::make_unique<QTextLayout>(index.data(SearchPanel::kExcerptRole).toString(), font);
+    QList<QTextLayout::FormatRange> formats;
+    const QVariantList highlights = index.data(SearchPanel::kHighlightsRole).toList();
+    for (int i = 0; i + 1 < highlights.size(); i += 2) {
+      QTextLayout::FormatRange range;
+      range.start = highlights[i].toInt();
+      range.length = highlights[i + 1].toInt();
+      range.format.setFontWeight(QFont::Bold);
+      if (!selected) range.format.setBackground(QColor(255, 230, 120));
+      range.format.setForeground(
+          palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+      formats.append(range);
+    }
+    layout->setFormats(formats);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(textOption);
+    layout->beginLayout();
+    qreal y = 0;
+    for (int lines = 0; lines < kExcerptLines; ++lines) {
+      QTextLine line = layout->createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+  }
+};
+
+}  // namespace
+
+bool SearchAvailable() {
+  return true;
+}
+
+SearchPanel* MakeSearchPanel(QWebEngineView* view, QWidget* window, FindBar& findBar,
+                             const std::u16string& folder, std::function<QUrl()> readingUrl) {
+  return new SearchPanel(view, window, findBar, folder, std::move(readingUrl));
+}
+
+void OpenSearchPanel(SearchPanel& panel) {
+  panel.open();
+}
+
+SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar,
+                         std::u16string folder, std::function<QUrl()> readingUrl)
+    : QFrame(parent),
+      view_(view),
+      findBar_(findBar),
+      folder_(std::move(folder)),
+      readingUrl_(std::move(readingUrl)),
+      field_(new QLineEdit(this)),
+      status_(new QLabel(this)),
+      results_(new QListWidget(this)) {
+  setObjectName(QStringLiteral("searchPanel"));
+  setFrameShape(QFrame::StyledPanel);
+  setAutoFillBackground(true);
+
+  field_->setPlaceholderText(QStringLiteral("Search the documentation"));
+  field_->setClearButtonEnabled(true);
+  field_->installEventFilter(this);
+  results_->setItemDelegate(new ResultDelegate(results_));
+  results_->setUniformItemSizes(false);
+  results_->setWordWrap(true);
+  results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  results_->installEventFilter(this);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(4);
+  layout->addWidget(field_);
+  layout->addWidget(status_);
+  layout->addWidget(results_, 1);
+
+  connect(field_, &QLineEdit::textChanged, this, &SearchPanel::search);
+  connect(results_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { openResult(results_->row(item)); });
+
+  view_->installEventFilter(this);
+  hide();
+}
+
+SearchPanel::~SearchPanel() {
+  cancel_ = true;
+  if (builder_.joinable()) builder_.join();
+}
+
+void SearchPanel::open() {
+  show();
+  raise();
+  place();
+  field_->setFocus(Qt::ShortcutFocusReason);
+  field_->selectAll();
+  if (!index_) startBuilding();
+}
+
+void SearchPanel::dismiss() {
+  hide();
+  view_->setFocus(Qt::OtherFocusReason);
+}
+
+QString SearchPanel::statusText() const {
+  return status_->text();
+}
+
+void SearchPanel::startBuilding() {
+  index_ = std::make_unique<search::TSearchIndex>();
+  status_->setText(QStringLiteral("Indexing the documentation\u2026"));
+  search::TSearchIndex* index = index_.get();
+  const std::u16string folder = folder_;
+  // The panel joins the thread before it goes, so `this` outlives it; what the thread tells
+  // the window is queued to the window's thread.
+  builder_ = std::thread([this, index, folder] {
+    search::TFolderPageSource source(folder);
+    search::TBuildEvents events;
+    events.cancel = &cancel_;
+    events.progress = [this](std::size_t done, std::size_t total) {
+      if (done % kProgressStep != 0 && done != total) return;
+      QMetaObject::invokeMethod(
+          this,
+          [this, done, total] {
+            if (ready_) return;
+            status_->setText(QStringLiteral("Indexing the documentation\u2026 %1 of %2 pages")
+                                 .arg(done)
+                                 .arg(total));
+          },
+          Qt::QueuedConnection);
+    };
+    // Reported on standard error, not in the host's log, once per page.
+    events.skipped = [](const std::u16string& page, const std::u16string& reason) {
+      qWarning("Search: left out %s: %s", qUtf8Printable(FromU16(page)),
+               qUtf8Printable(FromU16(reason)));
+    };
+    try {
+      index->Build(source, events);
+    } catch (const std::exception& error) {
+      qWarning("Search: the index could not be built: %s", error.what());
+    }
+    QMetaObject::invokeMethod(this, &SearchPanel::built, Qt::QueuedConnection);
+  });
+}
+
+void SearchPanel::built() {
+  if (builder_.joinable()) builder_.join();
+  ready_ = true;
+  status_->clear();
+  search();
+  emit indexBuilt();
+}
+
+QString SearchPanel::readerLanguage() const {
+  const QUrl url = readingUrl_ ? readingUrl_() : QUrl();
+  if (!url.isLocalFile() || !index_) return {};
+  const QString relative = QDir(FromU16(folder_)).relativeFilePath(url.toLocalFile());
+  return FromU16(index_->LanguageOf(ToU16(relative)));
+}
+
+void SearchPanel::search() {
+  if (!ready_) return;
+  results_->clear();
+  const QString text = field_->text();
+  if (text.trimmed().isEmpty()) {
+    status_->clear();
+    return;
+  }
+  const auto hits = index_->Search(ToU16(text), ToU16(readerLanguage()), kMaxResults);
+  for (const auto& hit : hits) {
+    auto* item = new QListWidgetItem(FromU16(hit.title.empty() ? hit.page : hit.title));
+    const QString excerpt = FromU16(hit.excerpt);
+    item->setData(kPageRole, FromU16(hit.page));
+    item->setData(kExcerptRole, excerpt);
+    item->setToolTip(FromU16(hit.page));
+    QVariantList highlights;
+    for (const auto& [start, length] : hit.highlights) {
+      highlights << static_cast<int>(start) << static_cast<int>(length);
+    }
+    item->setData(kHighlightsRole, highlights);
+    // The word as the page writes it ("Überblick" for "uberblick"), for the find bar.
+    QString word;
+    if (!hit.highlights.empty())
+      word = excerpt.mid(static_cast<int>(hit.highlights.front().first),
+                         static_cast<int>(hit.highlights.front().second));
+    if (word.isEmpty()) word = text.trimmed().section(QLatin1Char(' '), -1);
+    item->setData(kFindRole, word);
+    results_->addItem(item);
+  }
+  if (hits.empty()) {
+    status_->setText(QStringLiteral("No pages found"));
+  } else {
+    status_->setText(hits.size() == 1 ? QStringLiteral("1 page")
+                                      : QStringLiteral("%1 pages").arg(hits.size()));
+    results_->setCurrentRow(0);
+  }
+}
+
+void SearchPanel::openResult(int row) {
+  QListWidgetItem* item = results_->item(row);
+  if (!item) return;
+  const QUrl url =
+      QUrl::fromLocalFile(QDir(FromU16(folder_)).filePath(item->data(kPageRole).toString()));
+  const QString word = item->data(kFindRole).toString();
+  const int opening = ++opening_;
+  hide();
+  view_->setFocus(Qt::OtherFocusReason);
+  QPointer<SearchPanel> self(this);
+  view_->page()->runJavaScript(OpenScript(url), QWebEngineScript::ApplicationWorld,
+                               [self, url, word, opening](const QVariant& inFrame) {
+                                 if (!self || self->opening_ != opening) return;
+                                 emit self->resultOpened(url, inFrame.toBool());
+                                 self->findOnPage(word, inFrame.toBool(), 0);
+                               });
+}
+
+void SearchPanel::findOnPage(const QString& word, bool inFrame, int attempt) {
+  // The window's own page: searched once it has loaded. A frame: once its load event came.
+  const int opening = opening_;
+  QPointer<SearchPanel> self(this);
+  const auto find = [self, word] {
+    self->findBar_.field()->setText(word);
+    self->findBar_.open();
+  };
+  if (!inFrame) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(view_->page(), &QWebEnginePage::loadFinished, this,
+                          [self, connection, find, opening](bool ok) {
+                            QObject::disconnect(*connection);
+                            if (self && ok && self->opening_ == opening) find();
+                          });
+    return;
+  }
+  if (attempt >= kLoadPollAttempts) return;
+  view_->page()->runJavaScript(QStringLiteral("window.dochostSearchLoaded === true"),
+                               QWebEngineScript::ApplicationWorld,
+                               [self, word, attempt, opening, find](const QVariant& loaded) {
+                                 if (!self || self->opening_ != opening) return;
+                                 if (loaded.toBool()) {
+                                   find();
+                                   return;
+                                 }
+                                 QTimer::singleShot(kLoadPollMs, self, [self, word, attempt] {
+                                   if (self) self->findOnPage(word, true, attempt + 1);
+                                 });
+                               });
+}
+
+void SearchPanel::place() {
+  const QRect area = view_->geometry();
+  const int width = std::min(kWidth, area.width() - 2 * kMargin);
+  setGeometry(area.left() + kMargin, area.top() + kMargin, width, area.height() - 2 * kMargin);
+}
+
+bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_) {
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible()) place();
+    return false;
+  }
+  if ((watched == field_ || watched == results_) && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Escape:
+        dismiss();
+        return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        openResult(std::max(0, results_->currentRow()));
+        return true;
+      case Qt::Key_Down:
+      case Qt::Key_Up:
+        if (watched == field_ && results_->count() > 0) {
+          const int step = key->key() == Qt::Key_Down ? 1 : -1;
+          results_->setCurrentRow(
+              std::clamp(results_->currentRow() + step, 0, results_->count() - 1));
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace dochost

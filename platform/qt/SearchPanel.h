@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QFrame>
+#include <QUrl>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QWebEngineView;
+
+namespace dochost {
+
+class FindBar;
+namespace search {
+class TSearchIndex;
+}
+
+// Search across every page of the documentation: a panel laid over the left side of the
+// browser view, outside any layout, so that the page keeps its size. The index is built in
+// memory the first time the panel opens, on a thread of its own, with the progress shown;
+// results follow the reader's typing, the pages in the reader's language first. Up, Down and
+// Enter pick a result, which opens where the reader reads (the documentation frame of a
+// framed start page, else the window) with its words found on the page; Esc closes the panel
+// and gives the keyboard back to the page.
+class SearchPanel : public QFrame {
+  Q_OBJECT
+ public:
+  // Results shown at most.
+  static constexpr int kMaxResults = 20;
+  // Item data: the page's path in the folder, and the word to find on it once opened.
+  static constexpr int kPageRole = Qt::UserRole + 1;
+  static constexpr int kFindRole = Qt::UserRole + 2;
+  static constexpr int kExcerptRole = Qt::UserRole + 3;
+  static constexpr int kHighlightsRole = Qt::UserRole + 4;
+
+  SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar, std::u16string folder,
+              std::function<QUrl()> readingUrl);
+  ~SearchPanel() override;
+
+  void open();
+  void dismiss();
+  // Opens the result in the list's row.
+  void openResult(int row);
+
+  QLineEdit* field() const { return field_; }
+  QListWidget* results() const { return results_; }
+  QString statusText() const;
+  bool indexReady() const { return ready_; }
+
+ signals:
+  void indexBuilt();
+  // A result's page was asked for: in the frame, or in the window when `inFrame` is false.
+  void resultOpened(const QUrl& url, bool inFrame);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void startBuilding();
+  void built();
+  void search();
+  void findOnPage(const QString& word, bool inFrame, int attempt);
+  QString readerLanguage() const;
+  void place();
+
+  QWebEngineView* view_;
+  FindBar& findBar_;
+  std::u16string folder_;
+  std::function<QUrl()> readingUrl_;
+  QLineEdit* field_;
+  QLabel* status_;
+  QListWidget* results_;
+  std::unique_ptr<search::TSearchIndex> index_;
+  std::thread builder_;
+  std::atomic<bool> cancel_{false};
+  bool ready_ = false;
+  // Counts the results opened, so that a page still loading for an earlier one is not
+  // searched for the later one's word.
+  int opening_ = 0;
+};
+
+}  // namespace dochost

@@ -1,0 +1,372 @@
+#include "search/PageText.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace dochost::search {
+
+namespace {
+
+// Deeper than any page a person writes; a page nested deeper is not read.
+constexpr std::size_t kMaxDepth = 4096;
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F; the rest equal their code points.
+constexpr std::array<char16_t, 32> kWindows1252 = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+// The parser's memory for one page, freed all at once: the parser makes many small blocks,
+// and the page's tree is dropped as a whole when its text is out.
+class Arena {
+ public:
+  void* Allocate(std::size_t size) {
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > free_) {
+      const std::size_t block = std::max(size, kBlockSize);
+      blocks_.push_back(std::make_unique<std::byte[]>(block));
+      next_ = blocks_.back().get();
+      free_ = block;
+    }
+    void* memory = next_;
+    next_ += size;
+    free_ -= size;
+    return memory;
+  }
+
+  static void* Allocate(void* arena, std::size_t size) {
+    return static_cast<Arena*>(arena)->Allocate(size);
+  }
+  static void Free(void*, void*) {}
+
+ private:
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  static constexpr std::size_t kBlockSize = 256 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::byte* next_ = nullptr;
+  std::size_t free_ = 0;
+};
+
+bool IsUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    std::uint32_t min = 0;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2;
+      min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3;
+      min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4;
+      min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + length > bytes.size()) return false;
+    std::uint32_t code = c & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string FromWindows1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
+    const char16_t code = c >= 0x80 && c < 0xA0 ? kWindows1252[c - 0x80] : c;
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool IsSpace(unsigned char c) {
+  // Control characters too: they never show, and the excerpts' highlight marks are made of
+  // them.
+  return c <= 0x20 || c == 0x7F;
+}
+
+// Adds text with runs of white space made one space.
+void AppendText(std::string& out, std::string_view text) {
+  for (const char ch : text) {
+    if (IsSpace(static_cast<unsigned char>(ch))) {
+      if (!out.empty() && out.back() != ' ' && out.back() != '\n') out += ' ';
+    } else {
+      out += ch;
+    }
+  }
+}
+
+// Ends a word at the edge of a block, so that "<p>one</p><p>two</p>" is two words.
+void Separate(std::string& out, char separator = ' ') {
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (!out.empty() && out.back() != '\n') out += separator;
+}
+
+// Elements inside a word's flow: their edges are not word breaks.
+bool IsInline(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_ABBR:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_BDI:
+    case GUMBO_TAG_BDO:
+    case GUMBO_TAG_CITE:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_DATA:
+    case GUMBO_TAG_DFN:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_FONT:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_KBD:
+    case GUMBO_TAG_MARK:
+    case GUMBO_TAG_Q:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_SAMP:
+    case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_TIME:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_VAR:
+    case GUMBO_TAG_WBR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Elements whose content a reader never sees as text.
+bool IsHidden(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_SELECT:
+    // Navigation is the same on every page: found on all of them, it would find nothing.
+    case GUMBO_TAG_NAV:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsHeading(GumboTag tag) {
+  return tag >= GUMBO_TAG_H1 && tag <= GUMBO_TAG_H6;
+}
+
+std::string Lowercase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// "de-CH" -> "de"; anything that is not a language tag -> "".
+std::string PrimaryLanguage(std::string_view tag) {
+  std::string out;
+  for (const char c : tag) {
+    if (c == '-' || c == '_') break;
+    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower < 'a' || lower > 'z' || out.size() == 8) return {};
+    out += lower;
+  }
+  return out;
+}
+
+// Whether a robots directive list ("noindex, follow") keeps the page out.
+bool KeepsOut(std::string_view content) {
+  const std::string lower = Lowercase(content);
+  std::size_t start = 0;
+  while (start <= lower.size()) {
+    std::size_t end = lower.find(',', start);
+    if (end == std::string::npos) end = lower.size();
+    std::string_view word(lower.data() + start, end - start);
+    while (!word.empty() && IsSpace(static_cast<unsigned char>(word.front())))
+      word.remove_prefix(1);
+    while (!word.empty() && IsSpace(static_cast<unsigned char>(word.back()))) word.remove_suffix(1);
+    if (word == "noindex" || word == "none") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+const char* Attribute(const GumboElement& element, const char* name) {
+  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
+  return attribute ? attribute->value : nullptr;
+}
+
+bool IsSectioning(GumboTag tag) {
+  return tag == GUMBO_TAG_MAIN || tag == GUMBO_TAG_ARTICLE || tag == GUMBO_TAG_SECTION ||
+         tag == GUMBO_TAG_ASIDE;
+}
+
+struct Walker {
+  TPageText page;
+  int inTitle = 0;
+  int inHeading = 0;
+  int inSection = 0;
+
+  // The site's banner and footer, outside the page's own content, are navigation too.
+  bool Skips(GumboTag tag) const {
+    return IsHidden(tag) || (!inSection && (tag == GUMBO_TAG_HEADER || tag == GUMBO_TAG_FOOTER)) ||
+           (tag == GUMBO_TAG_TITLE && !page.title.empty());
+  }
+
+  std::string& Target() { return inHeading ? page.headings : page.body; }
+
+  void Enter(const GumboElement& element) {
+    const GumboTag tag = element.tag;
+    if (tag == GUMBO_TAG_HTML) {
+      if (const char* lang = Attribute(element, "lang")) page.language = PrimaryLanguage(lang);
+    } else if (tag == GUMBO_TAG_META) {
+      const char* name = Attribute(element, "name");
+      const char* content = Attribute(element, "content");
+      if (name && content && Lowercase(name) == "robots" && KeepsOut(content)) page.noindex = true;
+    } else if (tag == GUMBO_TAG_TITLE) {
+      ++inTitle;
+    } else if (IsHeading(tag)) {
+      Separate(page.body);
+      ++inHeading;
+    } else if (IsSectioning(tag)) {
+      ++inSection;
+    }
+    if (!IsInline(tag) && !inTitle) Separate(Target());
+  }
+
+  void Leave(const GumboElement& element) {
+    const GumboTag tag = element.tag;
+    if (tag == GUMBO_TAG_TITLE) {
+      --inTitle;
+    } else if (IsHeading(tag)) {
+      Separate(page.headings, '\n');
+      --inHeading;
+    } else if (IsSectioning(tag)) {
+      --inSection;
+      Separate(Target());
+    } else if (!IsInline(tag) && !inTitle) {
+      Separate(Target());
+    }
+  }
+
+  void Text(const GumboText& text) {
+    if (inTitle) {
+      AppendText(page.title, text.text);
+    } else {
+      AppendText(Target(), text.text);
+    }
+  }
+};
+
+void Trim(std::string& text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  text.erase(0, start);
+}
+
+}  // namespace
+
+std::optional<TPageText> ExtractPageText(std::string_view html) {
+  // A byte order mark is not text.
+  if (html.substr(0, 3) == "\xEF\xBB\xBF") html.remove_prefix(3);
+  // No HTML page holds NUL bytes; a file that does is something else named .htm.
+  if (html.find('\0') != std::string_view::npos) return std::nullopt;
+  std::string converted;
+  if (!IsUtf8(html)) {
+    converted = FromWindows1252(html);
+    html = converted;
+  }
+
+  Arena arena;
+  GumboOptions options = kGumboDefaultOptions;
+  options.allocator = &Arena::Allocate;
+  options.deallocator = &Arena::Free;
+  options.userdata = &arena;
+  // The parser's error list is never read; keeping it costs time on sloppy pages.
+  options.max_errors = 0;
+  GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
+  if (!output) return std::nullopt;
+
+  Walker walker;
+  bool tooDeep = false;
+  // Walked with a stack of its own: a deeply nested page must not exhaust the thread's.
+  struct Frame {
+    const GumboNode* node;
+    unsigned int next;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({output->root, 0});
+  walker.Enter(output->root->v.element);
+  while (!stack.empty() && !tooDeep) {
+    Frame& frame = stack.back();
+    const GumboVector& children = frame.node->v.element.children;
+    if (frame.next == children.length) {
+      walker.Leave(frame.node->v.element);
+      stack.pop_back();
+      continue;
+    }
+    const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+    switch (child->type) {
+      case GUMBO_NODE_ELEMENT:
+        // Only the first title names the page, as in the browser.
+        if (walker.Skips(child->v.element.tag)) break;
+        if (stack.size() >= kMaxDepth) {
+          tooDeep = true;
+          break;
+        }
+        walker.Enter(child->v.element);
+        stack.push_back({child, 0});
+        break;
+      case GUMBO_NODE_TEXT:
+      case GUMBO_NODE_CDATA:
+      case GUMBO_NODE_WHITESPACE:
+        walker.Text(child->v.text);
+        break;
+      default:
+        break;
+    }
+  }
+  // The tree goes with the arena.
+  if (tooDeep) return std::nullopt;
+  Trim(walker.page.title);
+  Trim(walker.page.headings);
+  Trim(walker.page.body);
+  return std::move(walker.page);
+}
+
+}  // namespace dochost::search

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dochost::search {
+
+// What the index keeps of a page. The text goes from the HTML parser to the database as
+// UTF-8 and is not handled as text in between; the search's own interface is UTF-16.
+struct TPageText {
+  std::string title;
+  // h1 to h6, each on a line of its own.
+  std::string headings;
+  // Everything else a reader sees: no script, style or markup, one space between words.
+  std::string body;
+  // The primary language of <html lang>, in lower case; empty when the page names none.
+  std::string language;
+  // <meta name="robots" content="noindex">: the publisher keeps the page out of search.
+  bool noindex = false;
+};
+
+// The page's text, or nothing when the bytes are not an HTML page (binary data, nesting too
+// deep to walk). Bytes that are not UTF-8 are read as Windows-1252, the encoding older
+// documentation was written in.
+std::optional<TPageText> ExtractPageText(std::string_view html);
+
+}  // namespace dochost::search

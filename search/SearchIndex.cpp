@@ -1,0 +1,642 @@
+#include "search/SearchIndex.h"
+
+#include <sqlite3.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <tuple>
+#include <unordered_map>
+
+#include "app/Text.h"
+#include "search/PageText.h"
+
+namespace dochost::search {
+
+namespace {
+
+// Marks around matched words in excerpts; page text holds no control characters (see
+// ExtractPageText), so they cannot come from a page.
+constexpr char kMarkStart = '\x01';
+constexpr char kMarkEnd = '\x02';
+constexpr char16_t kEllipsis = u'\u2026';
+// Words in an excerpt.
+constexpr int kExcerptWords = 16;
+// Characters shown before and after the first match when an excerpt is cut by hand.
+constexpr std::size_t kExcerptBefore = 30;
+constexpr std::size_t kExcerptLength = 90;
+// Characters of the last word before it also matches longer words.
+constexpr std::size_t kMinPrefix = 3;
+// Pages parsed ahead of the thread that adds them.
+constexpr std::size_t kQueueLength = 64;
+
+// The page text, kept for excerpts, is stored compressed: it is most of the index's memory,
+// and only the few pages shown are ever read back. The full-text tables index it through a view
+// that unpacks it. The page's language is a column of its own, so that a query can ask for one
+// language's pages and let FTS5 rank them and make excerpts for the pages shown only. Column
+// weights: a word in the title counts as ten in the text, in a heading as five; the language
+// counts for nothing. Large pages and fewer merges while the index is built: it is built once,
+// in one go, and the machine's processors are busy with the parser meanwhile.
+constexpr const char* kSchema = R"sql(
+PRAGMA page_size = 65536;
+CREATE TABLE store(id INTEGER PRIMARY KEY, title TEXT, headings TEXT, packed BLOB, lang TEXT);
+CREATE VIEW content(id, title, headings, body, lang) AS
+  SELECT id, title, headings, unpack(packed), lang FROM store;
+CREATE VIRTUAL TABLE pages USING fts5(title, headings, body, lang, content = 'content',
+  content_rowid = 'id', tokenize = 'unicode61 remove_diacritics 2');
+INSERT INTO pages(pages, rank) VALUES('rank', 'bm25(10.0, 5.0, 1.0, 0.0)');
+INSERT INTO pages(pages, rank) VALUES('automerge', 16);
+CREATE VIRTUAL TABLE cjk USING fts5(title, headings, body, content = 'content',
+  content_rowid = 'id', tokenize = 'trigram');
+INSERT INTO cjk(cjk, rank) VALUES('rank', 'bm25(10.0, 5.0, 1.0)');
+)sql";
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const std::string& sql) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
+        SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, std::string_view text) {
+    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& Bind(int index, sqlite3_int64 value) {
+    sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+  }
+  bool Step() {
+    const int result = sqlite3_step(stmt_);
+    if (result == SQLITE_ROW) return true;
+    if (result != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+    return false;
+  }
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  std::string_view Text(int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? std::string_view(text,
+                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                : std::string_view();
+  }
+  sqlite3_int64 Integer(int column) { return sqlite3_column_int64(stmt_, column); }
+  sqlite3_stmt* Handle() { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Execute(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error ? error : "SQLite error";
+    sqlite3_free(error);
+    throw std::runtime_error(message);
+  }
+}
+
+// Text compressed with zlib, after its length in four bytes.
+std::string Pack(std::string_view text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::string packed(4 + size, '\0');
+  const auto length = static_cast<std::uint32_t>(text.size());
+  std::memcpy(packed.data(), &length, 4);
+  // The fastest level: the text is packed while the reader waits, and read back rarely.
+  if (compress2(reinterpret_cast<Bytef*>(packed.data() + 4), &size,
+                reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+                Z_BEST_SPEED) != Z_OK)
+    throw std::runtime_error("cannot compress a page's text");
+  packed.resize(4 + size);
+  return packed;
+}
+
+void Unpack(sqlite3_context* context, int, sqlite3_value** arguments) {
+  const auto* packed = static_cast<const Bytef*>(sqlite3_value_blob(arguments[0]));
+  const int bytes = sqlite3_value_bytes(arguments[0]);
+  if (!packed || bytes < 4) {
+    sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+    return;
+  }
+  std::uint32_t length = 0;
+  std::memcpy(&length, packed, 4);
+  std::string text(length, '\0');
+  uLongf size = length;
+  if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, packed + 4,
+                 static_cast<uLong>(bytes - 4)) != Z_OK ||
+      size != length) {
+    sqlite3_result_error(context, "damaged page text", -1);
+    return;
+  }
+  sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+bool IsAsciiWordCharacter(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Punctuation and spaces outside ASCII that are never part of a word.
+bool IsOtherSeparator(char16_t c) {
+  return (c >= 0x00A0 && c <= 0x00BF && c != 0x00AA && c != 0x00B5 && c != 0x00BA) || c == 0x00D7 ||
+         c == 0x00F7 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x3003) ||
+         (c >= 0x3008 && c <= 0x3011) || (c >= 0xFF01 && c <= 0xFF0F) ||
+         (c >= 0xFF1A && c <= 0xFF20) || c == 0xFEFF;
+}
+
+bool IsWordCharacter(char16_t c) {
+  return c < 0x80 ? IsAsciiWordCharacter(c) : !IsOtherSeparator(c);
+}
+
+// The number of characters, a surrogate pair counting as one.
+std::size_t CharacterCount(std::u16string_view text) {
+  std::size_t count = 0;
+  for (const char16_t c : text)
+    if (c < 0xDC00 || c > 0xDFFF) ++count;
+  return count;
+}
+
+struct TQuery {
+  std::vector<std::u16string> words;
+  // The last word is still being typed: it also matches longer words.
+  bool lastIsPrefix = false;
+  bool cjk = false;
+};
+
+TQuery ParseQuery(std::u16string_view text) {
+  TQuery query;
+  std::u16string word;
+  for (const char16_t c : text) {
+    if (IsWordCharacter(c)) {
+      word += c;
+      query.cjk = query.cjk || IsCjk(c);
+    } else if (!word.empty()) {
+      query.words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  // From its third character on: one or two letters would be the start of most words in the
+  // documentation, slow to look up and no help to the reader.
+  query.lastIsPrefix = CharacterCount(word) >= kMinPrefix;
+  if (!word.empty()) query.words.push_back(std::move(word));
+  return query;
+}
+
+// A string in FTS5's query syntax.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// Every word as a quoted FTS5 string, so that nothing typed is read as query syntax.
+std::string MatchExpression(const TQuery& query) {
+  std::string expression;
+  for (std::size_t i = 0; i < query.words.size(); ++i) {
+    if (i) expression += ' ';
+    expression += Quoted(ToUtf8(query.words[i]));
+    if (i + 1 == query.words.size() && query.lastIsPrefix) expression += '*';
+  }
+  return expression;
+}
+
+// "?3": a numbered SQL parameter. Appended, not concatenated to a literal: GCC 12 reports a
+// false overlap there at -O3.
+std::string Parameter(int number) {
+  std::string parameter = "?";
+  parameter += std::to_string(number);
+  return parameter;
+}
+
+std::string LikePattern(const std::u16string& word) {
+  std::string pattern = "%";
+  for (const char c : ToUtf8(word)) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "%";
+}
+
+// An excerpt marked by snippet() as UTF-16, with the marks turned into ranges.
+void ReadMarkedExcerpt(std::string_view marked, TSearchHit& hit) {
+  const std::u16string text = FromUtf8(marked);
+  hit.excerpt.clear();
+  hit.highlights.clear();
+  std::size_t start = 0;
+  for (const char16_t c : text) {
+    if (c == kMarkStart) {
+      start = hit.excerpt.size();
+    } else if (c == kMarkEnd) {
+      if (hit.excerpt.size() > start)
+        hit.highlights.emplace_back(start, hit.excerpt.size() - start);
+    } else {
+      hit.excerpt += c;
+    }
+  }
+}
+
+char16_t FoldAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+std::size_t FindFolded(std::u16string_view text, std::u16string_view word, std::size_t from) {
+  if (word.empty() || text.size() < word.size()) return std::u16string_view::npos;
+  for (std::size_t i = from; i + word.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < word.size() && FoldAscii(text[i + k]) == FoldAscii(word[k])) ++k;
+    if (k == word.size()) return i;
+  }
+  return std::u16string_view::npos;
+}
+
+// An excerpt cut around the first of the words in the text, for matches made without the
+// full-text index (runs of Chinese, Japanese or Korean characters).
+void CutExcerpt(std::u16string_view text, const std::vector<std::u16string>& words,
+                TSearchHit& hit) {
+  std::size_t first = std::u16string_view::npos;
+  for (const auto& word : words) first = std::min(first, FindFolded(text, word, 0));
+  if (first == std::u16string_view::npos) first = 0;
+  std::size_t begin = first > kExcerptBefore ? first - kExcerptBefore : 0;
+  std::size_t end = std::min(text.size(), begin + kExcerptLength);
+  // Never between the two halves of a surrogate pair.
+  if (begin > 0 && text[begin] >= 0xDC00 && text[begin] <= 0xDFFF) ++begin;
+  if (end < text.size() && text[end] >= 0xDC00 && text[end] <= 0xDFFF) ++end;
+  hit.excerpt.clear();
+  hit.highlights.clear();
+  if (begin > 0) hit.excerpt += kEllipsis;
+  const std::size_t offset = hit.excerpt.size();
+  const std::u16string_view part = text.substr(begin, end - begin);
+  hit.excerpt += part;
+  if (end < text.size()) hit.excerpt += kEllipsis;
+  for (const auto& word : words) {
+    for (std::size_t at = FindFolded(part, word, 0); at != std::u16string_view::npos;
+         at = FindFolded(part, word, at + word.size()))
+      hit.highlights.emplace_back(offset + at, word.size());
+  }
+  std::sort(hit.highlights.begin(), hit.highlights.end());
+}
+
+// A language named by the first folder of a page's path: "de/setup.htm", "pt-br/a.htm".
+std::string FolderLanguage(std::string_view path) {
+  const std::size_t slash = path.find('/');
+  if (slash == std::string_view::npos) return {};
+  std::string_view folder = path.substr(0, slash);
+  if (const std::size_t dash = folder.find_first_of("-_"); dash != std::string_view::npos)
+    folder = folder.substr(0, dash);
+  if (folder.size() < 2 || folder.size() > 3) return {};
+  std::string language;
+  for (const char c : folder) {
+    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower < 'a' || lower > 'z') return {};
+    language += lower;
+  }
+  return language;
+}
+
+bool HasCjk(std::string_view utf8) {
+  // CJK characters are all three- or four-byte sequences; only those lead bytes are decoded.
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0xE0) continue;
+    if (c >= 0xF0) {
+      // Outside the Basic Multilingual Plane: the ideograph extensions are planes 2 and 3.
+      if (i + 1 < utf8.size()) {
+        const unsigned plane =
+            ((c & 0x07u) << 2) | ((static_cast<unsigned char>(utf8[i + 1]) >> 4) & 0x03u);
+        if (plane == 2 || plane == 3) return true;
+      }
+      continue;
+    }
+    if (i + 2 >= utf8.size()) break;
+    const auto code = static_cast<char16_t>(
+        ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+        (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu));
+    if (IsCjk(code)) return true;
+    i += 2;
+  }
+  return false;
+}
+
+struct TParsedPage {
+  std::u16string page;
+  std::optional<TPageText> text;
+  std::string packedBody;
+  std::u16string failure;
+};
+
+TParsedPage ParsePage(TPageSource& source, const std::u16string& page) {
+  TParsedPage parsed{page, std::nullopt, {}, {}};
+  if (auto bytes = source.Read(page)) {
+    parsed.text = ExtractPageText(*bytes);
+    if (!parsed.text) {
+      parsed.failure = u"not an HTML page that can be parsed";
+    } else if (!parsed.text->noindex) {
+      parsed.packedBody = Pack(parsed.text->body);
+    }
+  } else {
+    parsed.failure = u"cannot be read";
+  }
+  return parsed;
+}
+
+}  // namespace
+
+bool IsCjk(char16_t c) {
+  return (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
+         (c >= 0x3040 && c <= 0x30FF) ||  // kana
+         (c >= 0x3100 && c <= 0x31BF) ||  // bopomofo, Hangul compatibility jamo, kanbun
+         (c >= 0x31F0 && c <= 0x31FF) ||  // kana extension
+         (c >= 0x3400 && c <= 0x4DBF) ||  // ideographs, extension A
+         (c >= 0x4E00 && c <= 0x9FFF) ||  // ideographs
+         (c >= 0xAC00 && c <= 0xD7AF) ||  // Hangul syllables
+         (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+         (c >= 0xFF66 && c <= 0xFF9F) ||  // half-width kana
+         (c >= 0xD840 && c <= 0xD87F);    // high surrogates of the ideograph extensions
+}
+
+struct TSearchIndex::Database {
+  sqlite3* db = nullptr;
+  std::unordered_map<std::u16string, std::u16string> languages;
+  // The language of each row, by rowid less one.
+  std::vector<std::string> rowLanguages;
+  std::vector<std::string> rowPaths;
+
+  const std::string& LanguageOfRow(sqlite3_int64 row) const {
+    static const std::string none;
+    const auto index = static_cast<std::size_t>(row - 1);
+    return row >= 1 && index < rowLanguages.size() ? rowLanguages[index] : none;
+  }
+  // A result for a row, with what is known of it without reading its text.
+  TSearchHit HitFor(sqlite3_int64 row) const {
+    TSearchHit hit;
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (row >= 1 && index < rowPaths.size()) {
+      hit.page = FromUtf8(rowPaths[index]);
+      hit.language = FromUtf8(rowLanguages[index]);
+    }
+    return hit;
+  }
+
+  Database() {
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_close(db);
+      throw std::runtime_error("cannot open an in-memory database");
+    }
+    sqlite3_create_function_v2(db, "unpack", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Unpack,
+                               nullptr, nullptr, nullptr);
+    Execute(db, kSchema);
+  }
+  ~Database() { sqlite3_close(db); }
+};
+
+TSearchIndex::TSearchIndex() : db_(std::make_unique<Database>()) {}
+TSearchIndex::~TSearchIndex() = default;
+
+void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
+  const std::vector<std::u16string> pages = source.Pages();
+  const auto cancelled = [&] { return events.cancel && events.cancel->load(); };
+
+  // Pages are read, parsed and packed on worker threads, one per processor, while this one
+  // adds them to the tables in the order listed. The workers run ahead by a bounded number.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::optional<TParsedPage>> slots(pages.size());
+  std::size_t next = 0;   // the next page a worker takes
+  std::size_t taken = 0;  // pages this thread has taken from the slots
+  bool stop = false;
+  std::exception_ptr failure;
+  const auto work = [&] {
+    for (;;) {
+      std::size_t index = 0;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock,
+                     [&] { return stop || next < std::min(pages.size(), taken + kQueueLength); });
+        if (stop || next >= pages.size()) return;
+        index = next++;
+      }
+      TParsedPage parsed;
+      try {
+        parsed = ParsePage(source, pages[index]);
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        changed.notify_all();
+        return;
+      }
+      std::lock_guard lock(mutex);
+      slots[index] = std::move(parsed);
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  const auto finish = [&] {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+      changed.notify_all();
+    }
+    for (auto& worker : workers) worker.join();
+  };
+  const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  for (unsigned i = 0; i < workerCount; ++i) workers.emplace_back(work);
+
+  try {
+    Statement store(
+        db_->db, "INSERT INTO store(id, title, headings, packed, lang) VALUES(?1, ?2, ?3, ?4, ?5)");
+    Statement insert(
+        db_->db,
+        "INSERT INTO pages(rowid, title, headings, body, lang) VALUES(?1, ?2, ?3, ?4, ?5)");
+    Statement insertCjk(db_->db,
+                        "INSERT INTO cjk(rowid, title, headings, body) VALUES(?1, ?2, ?3, ?4)");
+    Execute(db_->db, "BEGIN");
+    sqlite3_int64 rowid = 0;
+    for (std::size_t done = 0; done < pages.size() && !cancelled(); ++done) {
+      TParsedPage parsed;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return failure || slots[done].has_value(); });
+        if (failure) std::rethrow_exception(failure);
+        parsed = std::move(*slots[done]);
+        slots[done].reset();
+        ++taken;
+        changed.notify_all();
+      }
+      if (!parsed.text) {
+        if (events.skipped) events.skipped(parsed.page, parsed.failure);
+      } else if (!parsed.text->noindex) {
+        const TPageText& text = *parsed.text;
+        const std::string path = ToUtf8(parsed.page);
+        const std::string language = text.language.empty() ? FolderLanguage(path) : text.language;
+        ++rowid;
+        store.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(5, language);
+        sqlite3_bind_blob(store.Handle(), 4, parsed.packedBody.data(),
+                          static_cast<int>(parsed.packedBody.size()), SQLITE_STATIC);
+        store.Step();
+        store.Reset();
+        insert.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(4, text.body);
+        insert.Bind(5, language);
+        insert.Step();
+        insert.Reset();
+        if (HasCjk(text.title) || HasCjk(text.headings) || HasCjk(text.body)) {
+          insertCjk.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(4, text.body);
+          insertCjk.Step();
+          insertCjk.Reset();
+        }
+        db_->languages[parsed.page] = FromUtf8(language);
+        db_->rowLanguages.push_back(language);
+        db_->rowPaths.push_back(path);
+      }
+      if (events.progress) events.progress(done + 1, pages.size());
+    }
+    Execute(db_->db, "COMMIT");
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16string_view language,
+                                             std::size_t limit) const {
+  const TQuery query = ParseQuery(text);
+  std::vector<TSearchHit> hits;
+  if (query.words.empty() || limit == 0) return hits;
+  const std::string lang = ToUtf8(language);
+
+  if (!query.cjk) {
+    // The reader's language first: its pages are asked for, then the others. FTS5 ranks each
+    // set and makes excerpts for the pages returned only.
+    std::string words = "{title headings body} : (";
+    words += MatchExpression(query);
+    words += ')';
+    std::string excerpt = "char(1), char(2), '\u2026', ";
+    excerpt += std::to_string(kExcerptWords);
+    Statement found(db_->db, "SELECT rowid, title, snippet(pages, 2, " + excerpt +
+                                 "), snippet(pages, 1, " + excerpt +
+                                 ") FROM pages WHERE pages MATCH ?1 ORDER BY rank LIMIT ?2");
+    const auto collect = [&](const std::string& expression) {
+      found.Bind(1, expression).Bind(2, static_cast<sqlite3_int64>(limit - hits.size()));
+      while (found.Step()) {
+        TSearchHit hit = db_->HitFor(found.Integer(0));
+        hit.title = FromUtf8(found.Text(1));
+        ReadMarkedExcerpt(found.Text(2), hit);
+        // A page found by its headings alone shows them.
+        if (hit.highlights.empty()) {
+          TSearchHit heading;
+          ReadMarkedExcerpt(found.Text(3), heading);
+          if (!heading.highlights.empty()) {
+            hit.excerpt = std::move(heading.excerpt);
+            hit.highlights = std::move(heading.highlights);
+          }
+        }
+        hits.push_back(std::move(hit));
+      }
+      found.Reset();
+    };
+    if (lang.empty()) {
+      collect(words);
+    } else {
+      std::string language = "lang : ";
+      language += Quoted(lang);
+      collect(words + " AND " + language);
+      if (hits.size() < limit) collect(words + " NOT " + language);
+    }
+    return hits;
+  }
+
+  // Runs of Chinese, Japanese or Korean characters are looked up as they stand, in the table
+  // of three-character sequences; shorter words than three characters are too short for it
+  // and are looked for in the text.
+  std::vector<std::u16string> longWords;
+  std::vector<std::string> patterns;
+  for (const auto& word : query.words) {
+    if (CharacterCount(word) >= 3) {
+      longWords.push_back(word);
+    } else {
+      patterns.push_back(LikePattern(word));
+    }
+  }
+  std::string conditions;
+  const auto add = [&](const std::string& condition) {
+    if (!conditions.empty()) conditions += " AND ";
+    conditions += condition;
+  };
+  int parameter = 1;
+  if (!longWords.empty()) add("cjk MATCH " + Parameter(parameter++));
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    const std::string p = Parameter(parameter++);
+    add("(title LIKE " + p + " ESCAPE '\\' OR headings LIKE " + p + " ESCAPE '\\' OR body LIKE " +
+        p + " ESCAPE '\\')");
+  }
+  // Ranked where the trigram index was asked; text found by LIKE has no rank.
+  const std::string sql = std::string("SELECT rowid, ") + (longWords.empty() ? "0.0" : "rank") +
+                          " FROM cjk WHERE " + conditions;
+  Statement found(db_->db, sql);
+  parameter = 1;
+  std::string expression;
+  if (!longWords.empty()) {
+    TQuery longQuery;
+    longQuery.words = longWords;
+    expression = MatchExpression(longQuery);
+    found.Bind(parameter++, expression);
+  }
+  for (const auto& pattern : patterns) found.Bind(parameter++, pattern);
+  struct Ranked {
+    bool otherLanguage;
+    double rank;
+    sqlite3_int64 row;
+    bool operator<(const Ranked& other) const {
+      return std::tie(otherLanguage, rank, row) <
+             std::tie(other.otherLanguage, other.rank, other.row);
+    }
+  };
+  std::vector<Ranked> rows;
+  while (found.Step()) {
+    const sqlite3_int64 row = found.Integer(0);
+    rows.push_back(
+        {db_->LanguageOfRow(row) != lang, sqlite3_column_double(found.Handle(), 1), row});
+  }
+  const std::size_t shown = std::min(limit, rows.size());
+  std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(shown), rows.end());
+  Statement pageText(db_->db, "SELECT title, body FROM content WHERE id = ?1");
+  for (std::size_t i = 0; i < shown; ++i) {
+    pageText.Bind(1, rows[i].row);
+    if (pageText.Step()) {
+      TSearchHit hit = db_->HitFor(rows[i].row);
+      hit.title = FromUtf8(pageText.Text(0));
+      CutExcerpt(FromUtf8(pageText.Text(1)), query.words, hit);
+      hits.push_back(std::move(hit));
+    }
+    pageText.Reset();
+  }
+  return hits;
+}
+
+std::u16string TSearchIndex::LanguageOf(std::u16string_view page) const {
+  const auto found = db_->languages.find(std::u16string(page));
+  return found == db_->languages.end() ? std::u16string() : found->second;
+}
+
+std::size_t TSearchIndex::PageCount() const {
+  return db_->languages.size();
+}
+
+}  // namespace dochost::search

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "search/PageSource.h"
+
+namespace dochost::search {
+
+struct TSearchHit {
+  // The page's path relative to the documentation folder, '/' between folders.
+  std::u16string page;
+  std::u16string title;
+  // A few words around the best match, and where the matched words stand in it
+  // (start and length, in UTF-16 code units).
+  std::u16string excerpt;
+  std::vector<std::pair<std::size_t, std::size_t>> highlights;
+  std::u16string language;
+};
+
+struct TBuildEvents {
+  // Pages done so far and in all; called from the building thread.
+  std::function<void(std::size_t done, std::size_t total)> progress;
+  // A page left out because it could not be read or is not an HTML page, once per page.
+  std::function<void(const std::u16string& page, const std::u16string& reason)> skipped;
+  // Set from another thread to stop building early.
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+// Full-text search over the documentation's pages, held in memory only: an SQLite database
+// of its own with FTS5 tables. Words are matched without regard to case or accents, the last
+// word of a query also as the start of a word; titles weigh more than headings, headings more
+// than the rest. Chinese, Japanese and Korean text, which has no spaces between words, is
+// matched as a run of characters instead.
+class TSearchIndex {
+ public:
+  TSearchIndex();
+  ~TSearchIndex();
+  TSearchIndex(const TSearchIndex&) = delete;
+  TSearchIndex& operator=(const TSearchIndex&) = delete;
+
+  // Reads and adds every page of `source`; pages marked noindex are left out. Pages are
+  // parsed on a second thread while the first fills the tables.
+  void Build(TPageSource& source, const TBuildEvents& events = {});
+
+  // The best pages for a query, those in `language` (a primary language code, "de") first.
+  std::vector<TSearchHit> Search(std::u16string_view query, std::u16string_view language,
+                                 std::size_t limit) const;
+
+  // The language of an indexed page: its <html lang>, else a language folder it lies in
+  // ("de/setup.htm"); empty when neither is known or the page is not indexed.
+  std::u16string LanguageOf(std::u16string_view page) const;
+
+  std::size_t PageCount() const;
+
+ private:
+  struct Database;
+  std::unique_ptr<Database> db_;
+};
+
+// Whether a character belongs to a script written without spaces between words (Chinese,
+// Japanese, Korean).
+bool IsCjk(char16_t c);
+
+}  // namespace dochost::search

@@ -1,0 +1,192 @@
+// Search across the documentation in the real window, on the sample documentation: the panel
+// opens with Ctrl+Shift+F, finds as the reader types, opens a result in the sample's frame with
+// the word found on the page, and closes with Esc.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWebEngineView>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "platform/qt/FindBar.h"
+#include "platform/qt/ReaderFeatures.h"
+#include "platform/qt/SearchPanel.h"
+#include "tests/gui/Harness.h"
+
+namespace dochost::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Warnings the host wrote, kept while a test runs.
+class WarningRecorder {
+ public:
+  WarningRecorder() {
+    lines().clear();
+    previous_ = qInstallMessageHandler(&Record);
+  }
+  ~WarningRecorder() { qInstallMessageHandler(previous_); }
+  int count(const QString& part) {
+    std::lock_guard lock(mutex());
+    int found = 0;
+    for (const QString& line : lines()) found += line.contains(part) ? 1 : 0;
+    return found;
+  }
+
+ private:
+  static QStringList& lines() {
+    static QStringList recorded;
+    return recorded;
+  }
+  static std::mutex& mutex() {
+    static std::mutex lock;
+    return lock;
+  }
+  static void Record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtWarningMsg) return;
+    std::lock_guard lock(mutex());
+    lines().append(message);
+  }
+  QtMessageHandler previous_;
+};
+
+// The sample documentation, with a page that is not HTML among its pages.
+class SampleHost : public Host {
+ public:
+  SampleHost() {
+    fs::copy(fs::path(DOCHOST_SAMPLE_DOCS), folder(), fs::copy_options::recursive);
+    std::ofstream(folder() / "en" / "broken.htm", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR sprinkler", 25);
+  }
+
+  // Shows the window and waits until the sample shows its English overview in the frame.
+  bool open() {
+    if (!show()) return false;
+    window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&window())) return false;
+    return WaitFor([&] { return reader().readingUrl().path().endsWith("en/overview.htm"); }) &&
+           waitForScript("currentPage === 'overview.htm' && currentFolder === 'en'");
+  }
+
+  ReaderFeatures& reader() { return window().reader(); }
+  QWebEngineView* view() { return window().browser().view(); }
+  SearchPanel* panel() { return reader().searchPanel(); }
+
+  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : &window(), key, modifiers);
+  }
+
+  // Opens the panel from the keyboard and waits until its index is built.
+  bool openPanel() {
+    key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    return panel() && WaitFor([&] { return panel()->isVisible() && panel()->indexReady(); });
+  }
+
+  QStringList resultPages() {
+    QStringList pages;
+    for (int i = 0; i < panel()->results()->count(); ++i)
+      pages << panel()->results()->item(i)->data(SearchPanel::kPageRole).toString();
+    return pages;
+  }
+};
+
+TEST(Search, TypedWordOpensItsPageInTheSamplesFrameWithTheWordFound) {
+  WarningRecorder warnings;
+  SampleHost host;
+  ASSERT_TRUE(host.open());
+  ASSERT_TRUE(host.openPanel());
+  EXPECT_TRUE(host.panel()->field()->hasFocus());
+
+  // Typed as a reader types, without the end of the word and without its case.
+  QTest::keyClicks(host.panel()->field(), QStringLiteral("SPRINKL"));
+  ASSERT_EQ(host.resultPages(), QStringList{QStringLiteral("en/troubleshooting.htm")});
+  const QListWidgetItem* result = host.panel()->results()->item(0);
+  EXPECT_EQ(result->text(), QStringLiteral("Model 7 Weather Station \u2013 Troubleshooting"));
+  EXPECT_TRUE(result->data(SearchPanel::kExcerptRole).toString().contains("sprinkler"));
+
+  host.key(Qt::Key_Return);
+  // Shown in the start page's frame: the start page stays, and hears from its new page.
+  ASSERT_TRUE(host.waitForScript("currentPage === 'troubleshooting.htm'"));
+  EXPECT_TRUE(host.window().browser().page()->url().path().endsWith("/index.htm"));
+  EXPECT_FALSE(host.panel()->isVisible());
+  // The find bar marks the word as the page writes it.
+  FindBar& findBar = host.reader().findBar();
+  ASSERT_TRUE(WaitFor([&] { return findBar.matchText() == QStringLiteral("1 of 1"); }))
+      << findBar.matchText().toStdString();
+  EXPECT_EQ(findBar.field()->text(), QStringLiteral("sprinkler"));
+
+  // The page that is not HTML was left out, said once on standard error and not in the log.
+  EXPECT_EQ(warnings.count(QStringLiteral("en/broken.htm")), 1);
+  for (const auto& line : host.log()) EXPECT_EQ(line.find(u"broken"), std::u16string::npos);
+}
+
+TEST(Search, PagesInTheLanguageBeingReadComeFirst) {
+  SampleHost host;
+  ASSERT_TRUE(host.open());
+  ASSERT_TRUE(host.openPanel());
+  // SYNC is a key on the console: every language's pages name it.
+  QTest::keyClicks(host.panel()->field(), QStringLiteral("sync"));
+  const QStringList pages = host.resultPages();
+  ASSERT_GE(pages.size(), 4);
+  const int english = static_cast<int>(pages.filter(QRegularExpression("^en/")).size());
+  ASSERT_GT(english, 0);
+  for (int i = 0; i < pages.size(); ++i)
+    EXPECT_EQ(pages[i].startsWith("en/"), i < english) << pages.join(' ').toStdString();
+}
+
+TEST(Search, ArrowKeysPickTheResultAndEscClosesThePanelAndGivesThePageTheKeyboard) {
+  SampleHost host;
+  ASSERT_TRUE(host.open());
+  ASSERT_TRUE(host.openPanel());
+  QTest::keyClicks(host.panel()->field(), QStringLiteral("sync"));
+  ASSERT_GE(host.panel()->results()->count(), 2);
+  EXPECT_EQ(host.panel()->results()->currentRow(), 0);
+  host.key(Qt::Key_Down);
+  EXPECT_EQ(host.panel()->results()->currentRow(), 1);
+  EXPECT_TRUE(host.panel()->field()->hasFocus());
+  host.key(Qt::Key_Up);
+  host.key(Qt::Key_Up);
+  EXPECT_EQ(host.panel()->results()->currentRow(), 0);
+
+  host.key(Qt::Key_Escape);
+  EXPECT_FALSE(host.panel()->isVisible());
+  EXPECT_TRUE(WaitFor([&] { return host.view()->focusProxy()->hasFocus(); }));
+  // Opened again, it keeps what the reader typed, selected to be typed over.
+  ASSERT_TRUE(host.openPanel());
+  EXPECT_EQ(host.panel()->field()->selectedText(), QStringLiteral("sync"));
+}
+
+TEST(Search, PanelLiesOverThePageWithoutResizingIt) {
+  SampleHost host;
+  ASSERT_TRUE(host.open());
+  const QRect view = host.view()->geometry();
+  const QSize window = host.window().size();
+  ASSERT_TRUE(host.openPanel());
+  EXPECT_EQ(host.view()->geometry(), view);
+  EXPECT_EQ(host.window().size(), window);
+  EXPECT_TRUE(view.contains(host.panel()->geometry()));
+}
+
+TEST(Search, ContextMenuOpensThePanel) {
+  SampleHost host;
+  ASSERT_TRUE(host.open());
+  QTest::mouseClick(host.view()->focusProxy(), Qt::RightButton, {}, QPoint(500, 300));
+  ASSERT_TRUE(WaitFor([&] { return host.reader().contextMenu() != nullptr; }));
+  QAction* search = nullptr;
+  for (QAction* action : host.reader().contextMenu()->actions())
+    if (action->text().startsWith("Search the documentation")) search = action;
+  ASSERT_NE(search, nullptr);
+  search->trigger();
+  EXPECT_TRUE(WaitFor([&] { return host.panel() && host.panel()->isVisible(); }));
+}
+
+}  // namespace
+}  // namespace dochost::testing

@@ -1,0 +1,127 @@
+// What of a page the index keeps: title, headings and text apart, only what a reader sees,
+// words kept apart at the edges of blocks, and pages that are not HTML refused.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "search/PageText.h"
+
+namespace dochost::search {
+namespace {
+
+TPageText Extract(const std::string& html) {
+  auto page = ExtractPageText(html);
+  EXPECT_TRUE(page.has_value());
+  return page.value_or(TPageText{});
+}
+
+TEST(PageText, TitleHeadingsAndBodyAreKeptApart) {
+  const TPageText page = Extract(
+      "<!DOCTYPE html><html><head><title> Setup \n guide </title></head><body>"
+      "<h1>Installing</h1><p>Plug in the cable.</p><h2>Next <em>steps</em></h2>"
+      "<p>Turn it on.</p></body></html>");
+  EXPECT_EQ(page.title, "Setup guide");
+  EXPECT_EQ(page.headings, "Installing\nNext steps");
+  EXPECT_EQ(page.body, "Plug in the cable. Turn it on.");
+}
+
+TEST(PageText, ScriptStyleAndTemplatesAreNotText) {
+  const TPageText page = Extract(
+      "<html><head><style>p{color:red}</style><script>var secretWord = 1;</script></head>"
+      "<body><p>Shown</p><noscript>fallback</noscript><template>later</template>"
+      "<script>document.write('written')</script></body></html>");
+  EXPECT_EQ(page.body, "Shown");
+}
+
+TEST(PageText, NavigationAndTheSitesBannerAndFooterAreNotText) {
+  // Repeated on every page, they would make every page match their words.
+  const TPageText page = Extract(
+      "<body><header><a href=a.htm>Brand</a><nav><a href=b.htm>Overview</a></nav></header>"
+      "<main><article><header><h1>Setup</h1><p>Byline</p></header><p>Body</p>"
+      "<footer>Article note</footer></article></main><footer>Copyright</footer></body>");
+  EXPECT_EQ(page.headings, "Setup");
+  EXPECT_EQ(page.body, "Byline Body Article note");
+}
+
+TEST(PageText, BlockEdgesSeparateWordsButInlineEdgesDoNot) {
+  const TPageText page =
+      Extract("<p>one</p><p>two</p><div>three<br>four</div><li>fi<b>ve</b></li><td>six</td>");
+  EXPECT_EQ(page.body, "one two three four five six");
+}
+
+TEST(PageText, EntitiesAreDecoded) {
+  EXPECT_EQ(Extract("<p>caf&eacute; &lt;tag&gt; &#x263A;</p>").body,
+            "caf\xC3\xA9 <tag> \xE2\x98\xBA");
+}
+
+TEST(PageText, NoControlCharacterReachesTheText) {
+  // The excerpts' highlight marks are control characters: a page must not be able to forge
+  // them, written raw or as references.
+  for (const char* html : {"<title>a\x01b</title><p>c\x02d</p>",
+                           "<title>a&#1;b</title><p>c&#x2;d</p>", "<h1>\x01\x02</h1>"}) {
+    const TPageText page = Extract(html);
+    for (const std::string* text : {&page.title, &page.headings, &page.body})
+      EXPECT_EQ(text->find_first_of("\x01\x02"), std::string::npos) << html;
+  }
+}
+
+TEST(PageText, OnlyTheFirstTitleNamesThePage) {
+  EXPECT_EQ(Extract("<title>First</title><title>Second</title><p>x</p>").title, "First");
+}
+
+TEST(PageText, LanguageIsThePrimaryTagOfTheRootElement) {
+  EXPECT_EQ(Extract("<html lang=\"de-CH\"><p>x</p></html>").language, "de");
+  EXPECT_EQ(Extract("<html lang=\"FR\"><p>x</p></html>").language, "fr");
+  EXPECT_EQ(Extract("<html><p lang=\"fr\">x</p></html>").language, "");
+  EXPECT_EQ(Extract("<html lang=\"1x\"><p>x</p></html>").language, "");
+}
+
+TEST(PageText, RobotsNoindexKeepsThePageOut) {
+  struct Case {
+    const char* meta;
+    bool noindex;
+  };
+  const Case cases[] = {
+      {R"(<meta name="robots" content="noindex">)", true},
+      {R"(<meta name="ROBOTS" content="NoIndex, follow">)", true},
+      {R"(<meta name="robots" content="none">)", true},
+      {R"(<meta name="robots" content="index, follow">)", false},
+      {R"(<meta name="robots" content="noindexing">)", false},
+      {R"(<meta name="description" content="noindex">)", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        Extract(std::string("<html><head>") + c.meta + "</head><body>x</body></html>").noindex,
+        c.noindex)
+        << c.meta;
+  }
+}
+
+TEST(PageText, BytesThatAreNotUtf8AreReadAsWindows1252) {
+  const TPageText page = Extract(
+      "<title>\xDC"
+      "berblick</title><p>\x93quoted\x94 caf\xE9</p>");
+  EXPECT_EQ(page.title,
+            "\xC3\x9C"
+            "berblick");
+  EXPECT_EQ(page.body, "\xE2\x80\x9Cquoted\xE2\x80\x9D caf\xC3\xA9");
+}
+
+TEST(PageText, ByteOrderMarkIsNotText) {
+  EXPECT_EQ(Extract("\xEF\xBB\xBF<p>Text</p>").body, "Text");
+}
+
+TEST(PageText, BinaryFileNamedHtmIsRefused) {
+  EXPECT_FALSE(ExtractPageText(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)).has_value());
+}
+
+TEST(PageText, NestingDeeperThanAnyPageIsRefusedWithoutCrashing) {
+  std::string html;
+  for (int i = 0; i < 10000; ++i) html += "<div>";
+  html += "deep";
+  EXPECT_FALSE(ExtractPageText(html).has_value());
+}
+
+}  // namespace
+}  // namespace dochost::search

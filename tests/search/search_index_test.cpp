@@ -1,0 +1,230 @@
+// Finding pages: ranking, the reader's language first, matching without case or accents, the
+// last word as a prefix, Chinese and Japanese text, excerpts, and pages left out.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Text.h"
+#include "search/SearchIndex.h"
+
+namespace dochost::search {
+namespace {
+
+// Pages held in memory; a page without bytes cannot be read.
+class FakePages : public TPageSource {
+ public:
+  FakePages& Add(const std::u16string& page, const std::string& html) {
+    pages_[page] = html;
+    return *this;
+  }
+  FakePages& AddUnreadable(const std::u16string& page) {
+    unreadable_.push_back(page);
+    return *this;
+  }
+  std::vector<std::u16string> Pages() override {
+    std::vector<std::u16string> names = unreadable_;
+    for (const auto& [name, html] : pages_) names.push_back(name);
+    return names;
+  }
+  std::optional<std::string> Read(const std::u16string& page) override {
+    const auto found = pages_.find(page);
+    if (found == pages_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::map<std::u16string, std::string> pages_;
+  std::vector<std::u16string> unreadable_;
+};
+
+std::string Page(const std::string& title, const std::string& body, const std::string& lang = "") {
+  return "<!DOCTYPE html><html" + (lang.empty() ? "" : " lang=\"" + lang + "\"") +
+         "><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body +
+         "</body></html>";
+}
+
+std::vector<std::u16string> PagesFound(const TSearchIndex& index, std::u16string_view query,
+                                       std::u16string_view language = u"") {
+  std::vector<std::u16string> pages;
+  for (const auto& hit : index.Search(query, language, 20)) pages.push_back(hit.page);
+  return pages;
+}
+
+TEST(SearchIndex, TitleOutranksHeadingOutranksText) {
+  FakePages pages;
+  // Listed so that the order pages are added in is not the expected one.
+  pages.Add(u"a-text.htm", Page("Other", "<p>Calibration of the sensor and more words.</p>"))
+      .Add(u"b-heading.htm", Page("Other", "<h2>Calibration</h2><p>Some words here.</p>"))
+      .Add(u"c-title.htm", Page("Calibration", "<p>Some words here.</p>"))
+      .Add(u"d-none.htm", Page("Unrelated", "<p>Nothing to see.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  EXPECT_EQ(PagesFound(index, u"calibration"),
+            (std::vector<std::u16string>{u"c-title.htm", u"b-heading.htm", u"a-text.htm"}));
+}
+
+TEST(SearchIndex, MoreMatchesOutrankFewer) {
+  FakePages pages;
+  pages.Add(u"once.htm", Page("A", "<p>battery and some other filler words to pad it</p>"))
+      .Add(u"often.htm", Page("B", "<p>battery battery battery check the battery</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  EXPECT_EQ(PagesFound(index, u"battery"),
+            (std::vector<std::u16string>{u"often.htm", u"once.htm"}));
+}
+
+TEST(SearchIndex, ReadersLanguageComesFirstByLangOrByFolder) {
+  FakePages pages;
+  // The English page is the better match; the reader reads German.
+  pages.Add(u"en/sensor.htm", Page("Sensor", "<p>Sensor sensor</p>"))
+      .Add(u"de/sensor.htm", Page("Anleitung", "<p>Der Sensor misst.</p>"))
+      .Add(u"misc/sensor.htm", Page("Anleitung", "<p>Ein Sensor.</p>", "de-AT"));
+  TSearchIndex index;
+  index.Build(pages);
+  const auto german = PagesFound(index, u"sensor", u"de");
+  ASSERT_EQ(german.size(), 3u);
+  EXPECT_EQ(german.back(), u"en/sensor.htm");
+  EXPECT_EQ(PagesFound(index, u"sensor", u"en").front(), u"en/sensor.htm");
+  EXPECT_EQ(index.LanguageOf(u"de/sensor.htm"), u"de");
+  EXPECT_EQ(index.LanguageOf(u"misc/sensor.htm"), u"de");
+  EXPECT_EQ(index.LanguageOf(u"nowhere.htm"), u"");
+}
+
+TEST(SearchIndex, LanguageCodeTypedFindsTextNotEveryPageInThatLanguage) {
+  FakePages pages;
+  pages.Add(u"de/a.htm", Page("Anleitung", "<p>Der Sensor misst.</p>"))
+      .Add(u"en/b.htm", Page("Manual", "<p>The EN 60950 standard.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  EXPECT_EQ(PagesFound(index, u"de ", u"de"), std::vector<std::u16string>{});
+  EXPECT_EQ(PagesFound(index, u"en ", u"de"), std::vector<std::u16string>{u"en/b.htm"});
+}
+
+// One table for how typed words find written ones.
+TEST(SearchIndex, WordsMatchWithoutCaseOrAccentsPrefixOnlyForTheLastWordAndInCjkText) {
+  FakePages pages;
+  pages.Add(u"de.htm", Page("Überblick", "<p>Die Wetterstation im Überblick.</p>"))
+      .Add(u"fr.htm", Page("Aperçu", "<p>Réglage de l'écran</p>"))
+      .Add(u"en.htm", Page("Overview", "<p>Install the Station firmware update.</p>"))
+      .Add(u"zh.htm", Page("概要", "<p>本气象站的概要说明</p>"))
+      .Add(u"ja.htm", Page("設定", "<p>ネットワーク接続の設定</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  struct Case {
+    std::u16string query;
+    std::vector<std::u16string> found;
+  };
+  const Case cases[] = {
+      {u"uberblick", {u"de.htm"}},
+      {u"ÜBERBLICK", {u"de.htm"}},
+      {u"reglage ecran", {u"fr.htm"}},
+      {u"apercu", {u"fr.htm"}},
+      // The last word is still being typed.
+      {u"wetterst", {u"de.htm"}},
+      {u"firmw", {u"en.htm"}},
+      {u"fir", {u"en.htm"}},
+      // One or two letters are a word of their own, not the start of most words.
+      {u"fi", {}},
+      // Earlier words are whole words.
+      {u"inst firmware", {}},
+      {u"install firmware", {u"en.htm"}},
+      // A finished word (a space after it) is no prefix either.
+      {u"firmw ", {}},
+      // Query syntax is text.
+      {u"\"firmware", {u"en.htm"}},
+      {u"firmware OR nothing", {}},
+      {u"NEAR(firmware", {}},
+      {u"*", {}},
+      // Japanese: a word inside a run of characters, long and short.
+      {u"ネットワーク", {u"ja.htm"}},
+      {u"接続", {u"ja.htm"}},
+      {u"設定", {u"ja.htm"}},
+      {u"接続の設定", {u"ja.htm"}},
+      {u"概要", {u"zh.htm"}},
+      {u"气象站 说明", {u"zh.htm"}},
+      {u"無い", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PagesFound(index, c.query), c.found) << ToUtf8(c.query);
+}
+
+TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
+  FakePages pages;
+  pages.Add(
+      u"de.htm",
+      Page("Start", "<p>Ein langer Text. Die Station im Überblick, mit mehr Worten danach.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  const auto hits = index.Search(u"uberbl", u"", 5);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].title, u"Start");
+  ASSERT_EQ(hits[0].highlights.size(), 1u);
+  const auto [start, length] = hits[0].highlights[0];
+  EXPECT_EQ(hits[0].excerpt.substr(start, length), u"Überblick");
+}
+
+TEST(SearchIndex, PageTextInExcerptsIsTextNotMarkup) {
+  FakePages pages;
+  pages.Add(u"a.htm",
+            Page("&lt;b&gt;Bold&lt;/b&gt;", "<p>&lt;img src=x onerror=alert(1)&gt; widget</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  const auto hits = index.Search(u"widget", u"", 5);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].title, u"<b>Bold</b>");
+  EXPECT_NE(hits[0].excerpt.find(u"<img src=x onerror=alert(1)>"), std::u16string::npos);
+}
+
+TEST(SearchIndex, HeadingMatchShowsTheHeadingAsExcerpt) {
+  FakePages pages;
+  pages.Add(u"a.htm", Page("A", "<h2>Mounting bracket</h2><p>Unrelated text.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  const auto hits = index.Search(u"bracket", u"", 5);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].highlights.size(), 1u);
+}
+
+TEST(SearchIndex, BadPagesAreSkippedAndReportedOnceTheRestIsIndexed) {
+  FakePages pages;
+  pages.Add(u"good.htm", Page("Good", "<p>antenna</p>"))
+      .Add(u"binary.htm", std::string("GIF89a\0\0\0antenna", 16))
+      .AddUnreadable(u"gone.htm")
+      .Add(u"hidden.htm", "<meta name=\"robots\" content=\"noindex\"><p>antenna</p>");
+  std::map<std::u16string, int> skipped;
+  std::size_t lastDone = 0, lastTotal = 0;
+  TBuildEvents events;
+  events.skipped = [&](const std::u16string& page, const std::u16string&) { ++skipped[page]; };
+  events.progress = [&](std::size_t done, std::size_t total) {
+    lastDone = done;
+    lastTotal = total;
+  };
+  TSearchIndex index;
+  index.Build(pages, events);
+  EXPECT_EQ(skipped, (std::map<std::u16string, int>{{u"binary.htm", 1}, {u"gone.htm", 1}}));
+  EXPECT_EQ(PagesFound(index, u"antenna"), std::vector<std::u16string>{u"good.htm"});
+  EXPECT_EQ(index.PageCount(), 1u);
+  EXPECT_EQ(lastDone, 4u);
+  EXPECT_EQ(lastTotal, 4u);
+}
+
+TEST(SearchIndex, CancelledBuildStopsEarlyAndSearchStillWorks) {
+  FakePages pages;
+  for (int i = 0; i < 200; ++i)
+    pages.Add(u"p" + FromUtf8(std::to_string(i)) + u".htm", Page("T", "<p>word</p>"));
+  std::atomic<bool> cancel{false};
+  TBuildEvents events;
+  events.cancel = &cancel;
+  events.progress = [&](std::size_t done, std::size_t) {
+    if (done == 10) cancel = true;
+  };
+  TSearchIndex index;
+  index.Build(pages, events);
+  EXPECT_EQ(index.PageCount(), 10u);
+  EXPECT_EQ(index.Search(u"word", u"", 50).size(), 10u);
+}
+
+}  // namespace
+}  // namespace dochost::search
