@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QVariant>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
@@ -107,7 +108,8 @@ class Endpoint : public QObject {
   Q_OBJECT
  public:
   Endpoint(QWebEnginePage* page, QWidget* window) : QObject(page), page_(page), window_(window) {}
-  Q_INVOKABLE void navigate(const QString& url, const QString&) {
+  // The hook's relay: the kind of navigation, its URL and the sender's chain (unchecked here).
+  Q_INVOKABLE void navigate(const QString&, const QString& url, const QVariant&) {
     if (OpenBrowserCommand(url)) return;
     const QString title = QStringLiteral("changetitle://");
     if (url.startsWith(QStringLiteral("getlanguage://")))
@@ -167,8 +169,8 @@ int main(int argc, char** argv) {
     hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
     hook.setWorldId(QWebEngineScript::ApplicationWorld);
     hook.setRunsOnSubFrames(true);
-    hook.setSourceCode(dochost::NavigationHookScript(
-        QStringLiteral("dochost"), QStringLiteral("navigate"), QStringLiteral("0123456789abcdef")));
+    hook.setSourceCode(
+        dochost::NavigationHookScript(QStringLiteral("dochost"), QStringLiteral("navigate")));
     webPage.scripts().insert(hook);
   }
 

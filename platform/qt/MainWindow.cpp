@@ -181,6 +181,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   if (x11Hints_ && !fitting_ && isVisible() && isNormal() && size() != clientSize_) {
     QTimer::singleShot(0, this, [this] {
       if (fitting_ || !isNormal() || size() == clientSize_) return;
+      // Under load the new state can come later still: the window manager's word decides.
+      if (x11Hints_->maximizedByWindowManager()) return;
       // The frame stays where the drag left its corner.
       const QPoint corner = frameGeometry().topLeft();
       resize(clientSize_);

@@ -83,6 +83,25 @@ class XcbWindowHints : public X11WindowHints, public QAbstractNativeEventFilter 
     xcb_flush(connection_);
   }
 
+  bool maximizedByWindowManager() override {
+    if (id_ == XCB_WINDOW_NONE) return false;
+    const xcb_atom_t state = Atom(connection_, "_NET_WM_STATE");
+    const xcb_atom_t large[] = {Atom(connection_, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                                Atom(connection_, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                Atom(connection_, "_NET_WM_STATE_FULLSCREEN")};
+    const auto cookie = xcb_get_property(connection_, 0, id_, state, XCB_ATOM_ATOM, 0, 64);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
+    bool maximized = false;
+    if (reply && reply->format == 32) {
+      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      const int count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));
+      for (int i = 0; i < count && !maximized; ++i)
+        for (const xcb_atom_t atom : large) maximized = maximized || atoms[i] == atom;
+    }
+    std::free(reply);
+    return maximized;
+  }
+
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);

@@ -16,6 +16,9 @@ class X11WindowHints {
   virtual ~X11WindowHints() = default;
   // Writes the hints; the native window must exist.
   virtual void apply() = 0;
+  // Whether the window manager has the window maximized or full screen now, read from the
+  // window's _NET_WM_STATE on the server: Qt learns of a new state only after the new size.
+  virtual bool maximizedByWindowManager() = 0;
 };
 
 // Null on any platform but X11.

@@ -160,9 +160,9 @@ TEST(Desktop, MaximizeFillsTheWorkAreaAndRestoreGivesTheDesignedClientArea) {
   ASSERT_FALSE(area.isEmpty());
 
   host.wmctrl({"-b", "add,maximized_vert,maximized_horz"});
-  ASSERT_TRUE(WaitFor([&] { return host.client().width() > 1022; }));
-  const QMargins frame = host.frame();
-  EXPECT_EQ(host.client().marginsAdded(frame), area);
+  // Until the window manager has finished: a maximize may arrive in steps.
+  ASSERT_TRUE(WaitFor([&] { return host.client().marginsAdded(host.frame()) == area; }))
+      << host.client().width() << "x" << host.client().height();
   EXPECT_TRUE(host.browserFillsTheClientArea());
 
   host.wmctrl({"-b", "remove,maximized_vert,maximized_horz"});
