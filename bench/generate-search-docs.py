@@ -81,7 +81,7 @@ for index in range(pages):
         if r < 0.12:
             part = f"<h2 id=\"s{len(body)}\">{' '.join(words(rng.randint(1, 4))).capitalize()}</h2>\n"
         elif r < 0.18:
-            part = "<table class=\"spec\"><tr>" + "".join(
+            part = "<table class=\"ratings\"><tr>" + "".join(
                 f"<td>{w}</td>" for w in words(4)) + "</tr><tr>" + "".join(
                 f"<td>{rng.randint(1, 999)}</td>" for _ in range(4)) + "</tr></table>\n"
         elif r < 0.22:

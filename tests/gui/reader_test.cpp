@@ -413,6 +413,37 @@ TEST(Reader, FindBarCountsStepsThroughMatchesAndHandsTheKeyboardBack) {
 // ---------------------------------------------------------------------------------------
 // Print and reload
 
+// Answers the print dialog step with a PDF file in the host's folder, and counts what came
+// of each print.
+struct PdfPrintout {
+  explicit PdfPrintout(ReaderHost& host) : pdf(host.folder() / "printed.pdf") {
+    host.reader().choosePrinter = [this](QPrinter& printer) {
+      ++asked;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf.string()));
+      return true;
+    };
+    QObject::connect(&host.reader(), &ReaderFeatures::printFinished, &guard, [this](bool ok) {
+      ++finished;
+      success = ok;
+    });
+  }
+  fs::path pdf;
+  int asked = 0;
+  int finished = 0;
+  bool success = false;
+  QObject guard;  // ends the connection with the printout
+};
+
+// Chooses "Print…" in the context menu opened on the element with this id.
+void PrintFromMenu(ReaderHost& host, const char* on) {
+  QMenu* menu = host.contextMenuOn(on);
+  ASSERT_NE(menu, nullptr);
+  for (QAction* action : menu->actions())
+    if (action->text() == QStringLiteral("Print\u2026")) action->trigger();
+  menu->close();
+}
+
 struct PrintWay {
   const char* name;
   void (*start)(ReaderHost&);
@@ -420,14 +451,7 @@ struct PrintWay {
 
 const PrintWay kPrintWays[] = {
     {"CtrlP", [](ReaderHost& h) { h.key(Qt::Key_P, Qt::ControlModifier); }},
-    {"ContextMenu",
-     [](ReaderHost& h) {
-       QMenu* menu = h.contextMenuOn("blank");
-       ASSERT_NE(menu, nullptr);
-       for (QAction* action : menu->actions())
-         if (action->text() == QStringLiteral("Print\u2026")) action->trigger();
-       menu->close();
-     }},
+    {"ContextMenu", [](ReaderHost& h) { PrintFromMenu(h, "blank"); }},
 };
 
 class PrintTest : public ::testing::TestWithParam<PrintWay> {};
@@ -435,20 +459,11 @@ class PrintTest : public ::testing::TestWithParam<PrintWay> {};
 TEST_P(PrintTest, AsksThroughThePrintDialogAndWritesThePdfChosenThere) {
   ReaderHost host;
   ASSERT_TRUE(host.open());
-  const fs::path pdf = host.folder() / "printed.pdf";
-  int asked = 0;
-  host.reader().choosePrinter = [&](QPrinter& printer) {
-    ++asked;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf.string()));
-    return true;
-  };
-  int finished = 0;
-  bool success = false;
-  QObject::connect(&host.reader(), &ReaderFeatures::printFinished, [&](bool ok) {
-    ++finished;
-    success = ok;
-  });
+  PdfPrintout printout(host);
+  const fs::path& pdf = printout.pdf;
+  const int& asked = printout.asked;
+  const int& finished = printout.finished;
+  const bool& success = printout.success;
 
   GetParam().start(host);
   ASSERT_TRUE(WaitFor([&] { return finished > 0; }));
@@ -541,29 +556,17 @@ TEST_P(FramePrintTest, FrameLayoutPrintsOnlyTheVisiblePartOfTheWrongFrame) {
   ReaderHost host(1033, "print-frames");
   ASSERT_TRUE(host.open());
   // The top page has loaded once its frames have.
-  const fs::path pdf = host.folder() / "printed.pdf";
-  host.reader().choosePrinter = [&](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf.string()));
-    return true;
-  };
-  int finished = 0;
-  bool success = false;
-  QObject::connect(&host.reader(), &ReaderFeatures::printFinished, [&](bool ok) {
-    ++finished;
-    success = ok;
-  });
+  PdfPrintout printout(host);
+  const fs::path& pdf = printout.pdf;
+  const int& finished = printout.finished;
+  const bool& success = printout.success;
 
   if (c.use) {
     c.use(host);
     host.settle();
   }
   if (c.menuOn) {
-    QMenu* menu = host.contextMenuOn(c.menuOn);
-    ASSERT_NE(menu, nullptr);
-    for (QAction* action : menu->actions())
-      if (action->text() == QStringLiteral("Print\u2026")) action->trigger();
-    menu->close();
+    PrintFromMenu(host, c.menuOn);
   } else {
     host.key(Qt::Key_P, Qt::ControlModifier);
   }
