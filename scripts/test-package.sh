@@ -143,15 +143,12 @@ confirm_box() { # presses Enter in the host's message box
 # --- What the folder needs of the system: nothing beyond the root's baseline.
 check "every ELF file needs only bundled or system libraries" \
   bash -c "bash scripts/check-package.sh '$package' >/dev/null"
-missing_in_root=$(find "$package" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; \
-  -print | xargs -d '\n' readelf -d | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u |
-  while read -r library; do
-    [ -f "$package/dochost-runtime/lib/$library" ] ||
-      [ -e "$root/usr/lib/x86_64-linux-gnu/$library" ] || echo "$library"
-  done)
-check "the clean root has every library the folder leaves to the system" \
-  test -z "$missing_in_root"
-[ -z "$missing_in_root" ] || echo "# not in the clean root: $missing_in_root"
+if missing_in_root=$(bash scripts/check-package.sh "$package" "$root"); then
+  pass "the clean root has every library the folder leaves to the system"
+else
+  fail "the clean root has every library the folder leaves to the system"
+  echo "$missing_in_root" | sed 's/^/#   /'
+fi
 
 # --- The sample documentation from a read-only medium, in German.
 start_host ro-bind "$sample"
