@@ -11,6 +11,9 @@
 #include "app/UrlEncoding.h"
 #include "language/LanguageUtility.h"
 
+// The log lines written here are read by publishers: docs/page-protocol.md (the -log switch)
+// quotes their exact text, so changing one changes that guide too.
+
 namespace dochost {
 
 namespace {

@@ -24,7 +24,7 @@ build=${BENCH_BUILD_DIR:-build-bench}
 # manager.
 bash scripts/deps.sh --bench
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOCHOST_BENCH=ON \
+cmake -S . -B "$build" -G Ninja -DDOCHOST_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOCHOST_BENCH=ON \
   -DDOCHOST_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target dochost bare_webengine host_bench resolver_bench
 

@@ -24,7 +24,7 @@ read -r -a targets <<<"${FUZZ_TARGETS:-bridge url_decode log_encode}"
 
 flags="-O1 -gline-tables-only -fno-omit-frame-pointer"
 flags+=" -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DDOCHOST_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE= \
   -DDOCHOST_GUI=OFF -DDOCHOST_BENCH=OFF -DDOCHOST_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"

@@ -18,7 +18,7 @@ name=dochost-linux-x86_64
 runtime=dochost-runtime
 out=dist/$name
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOCHOST_TESTS=OFF \
+cmake -S . -B "$build" -G Ninja -DDOCHOST_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release -DDOCHOST_TESTS=OFF \
   -DDOCHOST_RUNTIME_FOLDER="$runtime" >/dev/null
 cmake --build "$build" --target dochost -j"$(nproc)"
 

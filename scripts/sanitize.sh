@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the host's own code and its non-window tests (app, language, Linux OS layer) with
-# clang under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own,
-# and runs them with ctest. Any report fails the run.
+# Builds the host's own code and its non-window tests (app, language, search, Linux OS layer)
+# with clang under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their
+# own, and runs them with ctest. Any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,7 +10,7 @@ build=${SANITIZE_BUILD_DIR:-build-sanitize}
 # -O1 with line tables: readable reports at half the compile time of -O2 -g.
 flags="-O1 -gline-tables-only -fno-omit-frame-pointer"
 flags+=" -fsanitize=address,undefined -fno-sanitize-recover=all"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DDOCHOST_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE= \
   -DDOCHOST_GUI=OFF -DDOCHOST_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null

@@ -29,6 +29,7 @@ wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DDOCHOST_WARNINGS_AS_ERRORS=ON \
   -DDOCHOST_GUI=OFF
 cmake --build "$build" -j"$(nproc)"
 cd "$build"

@@ -10,7 +10,9 @@ export DOCHOST_DEPS_DONE=1
 bash scripts/check-case.sh
 
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Built as the shipped program is (Release, -O3), so the tests run what readers get and the
+# optimiser's warnings are seen here, as errors.
+cmake -S . -B "$build" -G Ninja -DDOCHOST_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j"$(nproc)"
 # Every suite's ctest summary is kept, for one closing line over all of them.
 summary=$(mktemp)

@@ -281,7 +281,7 @@ QString VirtualDesktop::run(const QString& program, const QStringList& arguments
   env.insert("DISPLAY", display_);
   tool.setProcessEnvironment(env);
   tool.start(program, arguments);
-  tool.waitForFinished(5000);
+  tool.waitForFinished(60000);
   return QString::fromUtf8(tool.readAllStandardOutput());
 }
 

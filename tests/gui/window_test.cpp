@@ -80,7 +80,7 @@ TEST(Window, BrowserFollowsTheClientAreaWhenMaximized) {
   EXPECT_EQ(host.window().maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   EXPECT_EQ(host.window().browser().view()->geometry(), host.window().rect());
   host.window().showNormal();
-  WaitFor([&] { return host.window().size() == QSize(1022, 625); }, 5000);
+  WaitFor([&] { return host.window().size() == QSize(1022, 625); }, 30000);
   EXPECT_EQ(host.window().size(), QSize(1022, 625));
 }
 

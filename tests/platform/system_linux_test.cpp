@@ -119,7 +119,9 @@ TEST(Shell, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
   TempFolder bin;
   const fs::path record = bin.path() / "record.txt";
   const fs::path opener = bin.path() / "xdg-open";
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << record.string()
+  // Written beside and renamed, so the record appears whole or not at all.
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" > '" << record.string()
+                        << ".part' && /bin/mv '" << record.string() << ".part' '" << record.string()
                         << "'\n";
   fs::permissions(opener, fs::perms::owner_all);
   const std::string oldPath = getenv("PATH");
@@ -131,7 +133,9 @@ TEST(Shell, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
   EXPECT_EQ(system.ShellOpen(tricky), u"");
   setenv("PATH", oldPath.c_str(), 1);
 
-  for (int i = 0; i < 200 && !fs::exists(record); ++i)
+  // The opener runs on its own; on a loaded machine it may take a while to start.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ReadFile(record), "1|" + ToUtf8(tricky) + "\n");
 }

@@ -212,8 +212,14 @@ TEST(SearchIndex, BadPagesAreSkippedAndReportedOnceTheRestIsIndexed) {
 
 TEST(SearchIndex, CancelledBuildStopsEarlyAndSearchStillWorks) {
   FakePages pages;
-  for (int i = 0; i < 200; ++i)
-    pages.Add(u"p" + FromUtf8(std::to_string(i)) + u".htm", Page("T", "<p>word</p>"));
+  for (int i = 0; i < 200; ++i) {
+    // Appended rather than concatenated: GCC 12 at -O3 reports a false overlap (-Wrestrict)
+    // for a literal added to a temporary string.
+    std::u16string name = u"p";
+    name += FromUtf8(std::to_string(i));
+    name += u".htm";
+    pages.Add(name, Page("T", "<p>word</p>"));
+  }
   std::atomic<bool> cancel{false};
   TBuildEvents events;
   events.cancel = &cancel;
