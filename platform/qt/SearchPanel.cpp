@@ -19,6 +19,7 @@
 #include <QtDebug>
 #include <QtGlobal>
 
+#include "app/HostText.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
@@ -150,8 +151,9 @@ bool SearchAvailable() {
 }
 
 SearchPanel* MakeSearchPanel(QWebEngineView* view, QWidget* window, FindBar& findBar,
-                             const std::u16string& folder, std::function<QUrl()> readingUrl) {
-  return new SearchPanel(view, window, findBar, folder, std::move(readingUrl));
+                             const std::u16string& folder, std::function<QUrl()> readingUrl,
+                             const THostLanguage& language) {
+  return new SearchPanel(view, window, findBar, folder, std::move(readingUrl), language);
 }
 
 void OpenSearchPanel(SearchPanel& panel) {
@@ -159,12 +161,14 @@ void OpenSearchPanel(SearchPanel& panel) {
 }
 
 SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar,
-                         std::u16string folder, std::function<QUrl()> readingUrl)
+                         std::u16string folder, std::function<QUrl()> readingUrl,
+                         const THostLanguage& language)
     : QFrame(parent),
       view_(view),
       findBar_(findBar),
       folder_(std::move(folder)),
       readingUrl_(std::move(readingUrl)),
+      language_(language),
       field_(new QLineEdit(this)),
       status_(new QLabel(this)),
       results_(new QListWidget(this)) {
@@ -172,7 +176,8 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
 
-  field_->setPlaceholderText(QStringLiteral("Search the documentation"));
+  field_->setPlaceholderText(FromU16(SearchText(language_, TSearchText::Placeholder)));
+  field_->setAccessibleName(field_->placeholderText());
   field_->setClearButtonEnabled(true);
   field_->installEventFilter(this);
   results_->setItemDelegate(new ResultDelegate(results_));
@@ -221,7 +226,7 @@ QString SearchPanel::statusText() const {
 
 void SearchPanel::startBuilding() {
   index_ = std::make_unique<search::TSearchIndex>();
-  status_->setText(QStringLiteral("Indexing the documentation\u2026"));
+  status_->setText(FromU16(SearchText(language_, TSearchText::Indexing)));
   search::TSearchIndex* index = index_.get();
   const std::u16string folder = folder_;
   // The panel joins the thread before it goes, so `this` outlives it; what the thread tells
@@ -236,9 +241,7 @@ void SearchPanel::startBuilding() {
           this,
           [this, done, total] {
             if (ready_) return;
-            status_->setText(QStringLiteral("Indexing the documentation\u2026 %1 of %2 pages")
-                                 .arg(done)
-                                 .arg(total));
+            status_->setText(FromU16(SearchProgress(language_, done, total)));
           },
           Qt::QueuedConnection);
     };
@@ -301,10 +304,9 @@ void SearchPanel::search() {
     results_->addItem(item);
   }
   if (hits.empty()) {
-    status_->setText(QStringLiteral("No pages found"));
+    status_->setText(FromU16(SearchText(language_, TSearchText::NoPagesFound)));
   } else {
-    status_->setText(hits.size() == 1 ? QStringLiteral("1 page")
-                                      : QStringLiteral("%1 pages").arg(hits.size()));
+    status_->setText(FromU16(SearchPageCount(language_, hits.size())));
     results_->setCurrentRow(0);
   }
 }

@@ -17,6 +17,7 @@ class QWebEngineView;
 namespace dochost {
 
 class FindBar;
+struct THostLanguage;
 namespace search {
 class TSearchIndex;
 }
@@ -39,8 +40,9 @@ class SearchPanel : public QFrame {
   static constexpr int kExcerptRole = Qt::UserRole + 3;
   static constexpr int kHighlightsRole = Qt::UserRole + 4;
 
+  // The panel speaks `language`.
   SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar, std::u16string folder,
-              std::function<QUrl()> readingUrl);
+              std::function<QUrl()> readingUrl, const THostLanguage& language);
   ~SearchPanel() override;
 
   void open();
@@ -73,6 +75,7 @@ class SearchPanel : public QFrame {
   FindBar& findBar_;
   std::u16string folder_;
   std::function<QUrl()> readingUrl_;
+  const THostLanguage& language_;
   QLineEdit* field_;
   QLabel* status_;
   QListWidget* results_;

@@ -60,19 +60,24 @@ class WarningRecorder {
 // The sample documentation, with a page that is not HTML among its pages.
 class SampleHost : public Host {
  public:
-  SampleHost() {
+  // `languageFolder` is the sample's folder for the reader's display language `language`.
+  explicit SampleHost(std::uint16_t language = 1033, std::string languageFolder = "en")
+      : Host({}, {}, {}, language), languageFolder_(std::move(languageFolder)) {
     fs::copy(fs::path(DOCHOST_SAMPLE_DOCS), folder(), fs::copy_options::recursive);
     std::ofstream(folder() / "en" / "broken.htm", std::ios::binary)
         << std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR sprinkler", 25);
   }
 
-  // Shows the window and waits until the sample shows its English overview in the frame.
+  // Shows the window and waits until the sample shows its overview in the reader's language
+  // in the frame.
   bool open() {
     if (!show()) return false;
     window().activateWindow();
     if (!QTest::qWaitForWindowActive(&window())) return false;
-    return WaitFor([&] { return reader().readingUrl().path().endsWith("en/overview.htm"); }) &&
-           waitForScript("currentPage === 'overview.htm' && currentFolder === 'en'");
+    const QString folder = QString::fromStdString(languageFolder_);
+    return WaitFor(
+               [&] { return reader().readingUrl().path().endsWith(folder + "/overview.htm"); }) &&
+           waitForScript("currentPage === 'overview.htm' && currentFolder === '" + folder + "'");
   }
 
   ReaderFeatures& reader() { return window().reader(); }
@@ -96,6 +101,9 @@ class SampleHost : public Host {
       pages << panel()->results()->item(i)->data(SearchPanel::kPageRole).toString();
     return pages;
   }
+
+ private:
+  std::string languageFolder_;
 };
 
 TEST(Search, TypedWordOpensItsPageInTheSamplesFrameWithTheWordFound) {
@@ -126,6 +134,18 @@ TEST(Search, TypedWordOpensItsPageInTheSamplesFrameWithTheWordFound) {
   // The page that is not HTML was left out, said once on standard error and not in the log.
   EXPECT_EQ(warnings.count(QStringLiteral("en/broken.htm")), 1);
   for (const auto& line : host.log()) EXPECT_EQ(line.find(u"broken"), std::u16string::npos);
+}
+
+TEST(Search, PanelSpeaksEnglishToAGermanReader) {
+  SampleHost host(1031, "de");
+  ASSERT_TRUE(host.open());
+  ASSERT_TRUE(host.openPanel());
+  EXPECT_EQ(host.panel()->field()->placeholderText(), QStringLiteral("Dokumentation durchsuchen"));
+  QTest::keyClicks(host.panel()->field(), QStringLiteral("sync"));
+  EXPECT_TRUE(host.panel()->statusText().endsWith(QStringLiteral(" Seiten")))
+      << host.panel()->statusText().toStdString();
+  host.panel()->field()->setText(QStringLiteral("qqqzzzxxx"));
+  EXPECT_EQ(host.panel()->statusText(), QStringLiteral("Keine Seiten gefunden"));
 }
 
 TEST(Search, PagesInTheLanguageBeingReadComeFirst) {
