@@ -406,11 +406,13 @@ struct TSearchIndex::Database {
   ~Database() { sqlite3_close(db); }
 };
 
-TSearchIndex::TSearchIndex() : db_(std::make_unique<Database>()) {}
+TSearchIndex::TSearchIndex()
+    : db_(std::make_unique<Database>()), ranking_(std::make_unique<Ranking>()) {}
 TSearchIndex::~TSearchIndex() = default;
 
 void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
   const std::vector<std::u16string> pages = source.Pages();
+  ranking_->valid = false;
   const auto cancelled = [&] { return events.cancel && events.cancel->load(); };
 
   // Pages are read, parsed and packed on worker threads, one per processor, while this one
@@ -516,118 +518,129 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
 
 std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16string_view language,
                                              std::size_t limit) const {
+  return Find(text, language, 0, limit).hits;
+}
+
+const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
+                                                std::u16string_view language) const {
+  Ranking& ranking = *ranking_;
+  if (ranking.valid && ranking.query == text && ranking.language == language) return ranking;
+  ranking = Ranking{};
+  ranking.query = std::u16string(text);
+  ranking.language = std::u16string(language);
+  ranking.valid = true;
   const TQuery query = ParseQuery(text);
-  std::vector<TSearchHit> hits;
-  if (query.words.empty() || limit == 0) return hits;
+  ranking.words = query.words;
+  ranking.cjk = query.cjk;
+  if (query.words.empty()) return ranking;
   const std::string lang = ToUtf8(language);
+  const auto add = [&](sqlite3_int64 row, double score, int expression) {
+    const bool otherLanguage = !lang.empty() && db_->LanguageOfRow(row) != lang;
+    ranking.rows.push_back({otherLanguage ? 1 : 0, score, row, expression});
+  };
 
   if (!query.cjk) {
-    // The reader's language first: its pages are asked for, then the others. FTS5 ranks each
-    // set and makes excerpts for the pages returned only.
-    std::string words = "{title headings body} : (";
-    words += MatchExpression(query);
-    words += ')';
+    // Every page found is ranked, so that the count is true and any stretch of the results can
+    // be shown; excerpts are made later, for the pages shown only.
+    std::string expression = "{title headings body} : (";
+    expression += MatchExpression(query);
+    expression += ')';
+    ranking.expressions.push_back(expression);
+    Statement found(db_->db, "SELECT rowid, rank FROM pages WHERE pages MATCH ?1");
+    found.Bind(1, expression);
+    while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), 0);
+  } else {
+    // Runs of Chinese, Japanese or Korean characters are looked up as they stand, in the table
+    // of three-character sequences; shorter words than three characters are too short for it
+    // and are looked for in the text.
+    std::vector<std::u16string> longWords;
+    std::vector<std::string> patterns;
+    for (const auto& word : query.words) {
+      if (CharacterCount(word) >= 3) {
+        longWords.push_back(word);
+      } else {
+        patterns.push_back(LikePattern(word));
+      }
+    }
+    std::string conditions;
+    const auto condition = [&](const std::string& part) {
+      if (!conditions.empty()) conditions += " AND ";
+      conditions += part;
+    };
+    int parameter = 1;
+    if (!longWords.empty()) condition("cjk MATCH " + Parameter(parameter++));
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+      const std::string p = Parameter(parameter++);
+      condition("(title LIKE " + p + " ESCAPE '\\' OR headings LIKE " + p +
+                " ESCAPE '\\' OR body LIKE " + p + " ESCAPE '\\')");
+    }
+    // Ranked where the trigram index was asked; text found by LIKE has no rank.
+    const std::string sql = std::string("SELECT rowid, ") + (longWords.empty() ? "0.0" : "rank") +
+                            " FROM cjk WHERE " + conditions;
+    Statement found(db_->db, sql);
+    parameter = 1;
+    std::string expression;
+    if (!longWords.empty()) {
+      TQuery longQuery;
+      longQuery.words = longWords;
+      expression = MatchExpression(longQuery);
+      found.Bind(parameter++, expression);
+    }
+    for (const auto& pattern : patterns) found.Bind(parameter++, pattern);
+    while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), -1);
+  }
+  std::sort(ranking.rows.begin(), ranking.rows.end());
+  return ranking;
+}
+
+TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view language,
+                                  std::size_t offset, std::size_t count) const {
+  TSearchResults results;
+  const Ranking& ranking = Rank(text, language);
+  results.total = ranking.rows.size();
+  if (offset >= ranking.rows.size()) return results;
+  const std::size_t end = std::min(ranking.rows.size(), offset + count);
+  if (!ranking.cjk) {
     std::string excerpt = "char(1), char(2), '\u2026', ";
     excerpt += std::to_string(kExcerptWords);
-    Statement found(db_->db, "SELECT rowid, title, snippet(pages, 2, " + excerpt +
+    Statement shown(db_->db, "SELECT title, snippet(pages, 2, " + excerpt +
                                  "), snippet(pages, 1, " + excerpt +
-                                 ") FROM pages WHERE pages MATCH ?1 ORDER BY rank LIMIT ?2");
-    const auto collect = [&](const std::string& expression) {
-      found.Bind(1, expression).Bind(2, static_cast<sqlite3_int64>(limit - hits.size()));
-      while (found.Step()) {
-        TSearchHit hit = db_->HitFor(found.Integer(0));
-        hit.title = FromUtf8(found.Text(1));
-        ReadMarkedExcerpt(found.Text(2), hit);
+                                 ") FROM pages WHERE pages MATCH ?1 AND rowid = ?2");
+    for (std::size_t i = offset; i < end; ++i) {
+      const Ranked& ranked = ranking.rows[i];
+      shown.Bind(1, ranking.expressions[static_cast<std::size_t>(ranked.expression)])
+          .Bind(2, ranked.row);
+      TSearchHit hit = db_->HitFor(ranked.row);
+      if (shown.Step()) {
+        hit.title = FromUtf8(shown.Text(0));
+        ReadMarkedExcerpt(shown.Text(1), hit);
         // A page found by its headings alone shows them.
         if (hit.highlights.empty()) {
           TSearchHit heading;
-          ReadMarkedExcerpt(found.Text(3), heading);
+          ReadMarkedExcerpt(shown.Text(2), heading);
           if (!heading.highlights.empty()) {
             hit.excerpt = std::move(heading.excerpt);
             hit.highlights = std::move(heading.highlights);
           }
         }
-        hits.push_back(std::move(hit));
       }
-      found.Reset();
-    };
-    if (lang.empty()) {
-      collect(words);
-    } else {
-      std::string language = "lang : ";
-      language += Quoted(lang);
-      collect(words + " AND " + language);
-      if (hits.size() < limit) collect(words + " NOT " + language);
+      shown.Reset();
+      results.hits.push_back(std::move(hit));
     }
-    return hits;
+    return results;
   }
-
-  // Runs of Chinese, Japanese or Korean characters are looked up as they stand, in the table
-  // of three-character sequences; shorter words than three characters are too short for it
-  // and are looked for in the text.
-  std::vector<std::u16string> longWords;
-  std::vector<std::string> patterns;
-  for (const auto& word : query.words) {
-    if (CharacterCount(word) >= 3) {
-      longWords.push_back(word);
-    } else {
-      patterns.push_back(LikePattern(word));
-    }
-  }
-  std::string conditions;
-  const auto add = [&](const std::string& condition) {
-    if (!conditions.empty()) conditions += " AND ";
-    conditions += condition;
-  };
-  int parameter = 1;
-  if (!longWords.empty()) add("cjk MATCH " + Parameter(parameter++));
-  for (std::size_t i = 0; i < patterns.size(); ++i) {
-    const std::string p = Parameter(parameter++);
-    add("(title LIKE " + p + " ESCAPE '\\' OR headings LIKE " + p + " ESCAPE '\\' OR body LIKE " +
-        p + " ESCAPE '\\')");
-  }
-  // Ranked where the trigram index was asked; text found by LIKE has no rank.
-  const std::string sql = std::string("SELECT rowid, ") + (longWords.empty() ? "0.0" : "rank") +
-                          " FROM cjk WHERE " + conditions;
-  Statement found(db_->db, sql);
-  parameter = 1;
-  std::string expression;
-  if (!longWords.empty()) {
-    TQuery longQuery;
-    longQuery.words = longWords;
-    expression = MatchExpression(longQuery);
-    found.Bind(parameter++, expression);
-  }
-  for (const auto& pattern : patterns) found.Bind(parameter++, pattern);
-  struct Ranked {
-    bool otherLanguage;
-    double rank;
-    sqlite3_int64 row;
-    bool operator<(const Ranked& other) const {
-      return std::tie(otherLanguage, rank, row) <
-             std::tie(other.otherLanguage, other.rank, other.row);
-    }
-  };
-  std::vector<Ranked> rows;
-  while (found.Step()) {
-    const sqlite3_int64 row = found.Integer(0);
-    rows.push_back(
-        {db_->LanguageOfRow(row) != lang, sqlite3_column_double(found.Handle(), 1), row});
-  }
-  const std::size_t shown = std::min(limit, rows.size());
-  std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(shown), rows.end());
   Statement pageText(db_->db, "SELECT title, body FROM content WHERE id = ?1");
-  for (std::size_t i = 0; i < shown; ++i) {
-    pageText.Bind(1, rows[i].row);
+  for (std::size_t i = offset; i < end; ++i) {
+    pageText.Bind(1, ranking.rows[i].row);
+    TSearchHit hit = db_->HitFor(ranking.rows[i].row);
     if (pageText.Step()) {
-      TSearchHit hit = db_->HitFor(rows[i].row);
       hit.title = FromUtf8(pageText.Text(0));
-      CutExcerpt(FromUtf8(pageText.Text(1)), query.words, hit);
-      hits.push_back(std::move(hit));
+      CutExcerpt(FromUtf8(pageText.Text(1)), ranking.words, hit);
     }
     pageText.Reset();
+    results.hits.push_back(std::move(hit));
   }
-  return hits;
+  return results;
 }
 
 std::u16string TSearchIndex::LanguageOf(std::u16string_view page) const {

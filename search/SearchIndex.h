@@ -24,6 +24,12 @@ struct TSearchHit {
   std::u16string language;
 };
 
+// One stretch of the results for a query, and how many there are in all.
+struct TSearchResults {
+  std::vector<TSearchHit> hits;
+  std::size_t total = 0;
+};
+
 struct TBuildEvents {
   // Pages done so far and in all; called from the building thread.
   std::function<void(std::size_t done, std::size_t total)> progress;
@@ -49,7 +55,13 @@ class TSearchIndex {
   // parsed on a second thread while the first fills the tables.
   void Build(TPageSource& source, const TBuildEvents& events = {});
 
-  // The best pages for a query, those in `language` (a primary language code, "de") first.
+  // The results for a query from the `offset`th on, at most `count` of them, with the number
+  // of pages found in all: the best pages first, those in `language` (a primary language
+  // code, "de") before the others. Excerpts are made for the results returned only; the
+  // ranking of the last query is kept, so that the reader scrolling on costs no new ranking.
+  TSearchResults Find(std::u16string_view query, std::u16string_view language, std::size_t offset,
+                      std::size_t count) const;
+  // The first `limit` results.
   std::vector<TSearchHit> Search(std::u16string_view query, std::u16string_view language,
                                  std::size_t limit) const;
 
@@ -61,7 +73,33 @@ class TSearchIndex {
 
  private:
   struct Database;
+  // A page found, and what orders it: a lower tier first (the reader's language before the
+  // others, ...), then a lower score, then the order the pages were added in. `expression`
+  // is the full-text query that found it, for its excerpt.
+  struct Ranked {
+    int tier;
+    double score;
+    long long row;
+    int expression;
+    bool operator<(const Ranked& other) const {
+      if (tier != other.tier) return tier < other.tier;
+      if (score != other.score) return score < other.score;
+      return row < other.row;
+    }
+  };
+  struct Ranking {
+    bool valid = false;
+    std::u16string query;
+    std::u16string language;
+    std::vector<std::u16string> words;
+    bool cjk = false;
+    std::vector<std::string> expressions;
+    std::vector<Ranked> rows;
+  };
+  const Ranking& Rank(std::u16string_view query, std::u16string_view language) const;
+
   std::unique_ptr<Database> db_;
+  std::unique_ptr<Ranking> ranking_;
 };
 
 // Whether a character belongs to a script written without spaces between words (Chinese,

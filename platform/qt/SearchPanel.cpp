@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
@@ -194,6 +195,10 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
   layout->addWidget(results_, 1);
 
   connect(field_, &QLineEdit::textChanged, this, &SearchPanel::search);
+  // The next results come as the reader scrolls to the end of the list.
+  connect(results_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (value >= results_->verticalScrollBar()->maximum()) showMore();
+  });
   connect(results_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { openResult(results_->row(item)); });
 
@@ -277,13 +282,28 @@ QString SearchPanel::readerLanguage() const {
 void SearchPanel::search() {
   if (!ready_) return;
   results_->clear();
-  const QString text = field_->text();
-  if (text.trimmed().isEmpty()) {
+  query_ = field_->text();
+  total_ = 0;
+  if (query_.trimmed().isEmpty()) {
     status_->clear();
     return;
   }
-  const auto hits = index_->Search(ToU16(text), ToU16(readerLanguage()), kMaxResults);
-  for (const auto& hit : hits) {
+  showMore();
+  if (total_ == 0) {
+    status_->setText(FromU16(SearchText(language_, TSearchText::NoPagesFound)));
+  } else {
+    status_->setText(FromU16(SearchPageCount(language_, total_)));
+    results_->setCurrentRow(0);
+    fill();
+  }
+}
+
+void SearchPanel::showMore() {
+  const auto shown = static_cast<std::size_t>(results_->count());
+  if (shown > 0 && shown >= total_) return;
+  const auto found = index_->Find(ToU16(query_), ToU16(readerLanguage()), shown, kMaxResults);
+  total_ = found.total;
+  for (const auto& hit : found.hits) {
     auto* item = new QListWidgetItem(FromU16(hit.title.empty() ? hit.page : hit.title));
     const QString excerpt = FromU16(hit.excerpt);
     item->setData(kPageRole, FromU16(hit.page));
@@ -299,15 +319,21 @@ void SearchPanel::search() {
     if (!hit.highlights.empty())
       word = excerpt.mid(static_cast<int>(hit.highlights.front().first),
                          static_cast<int>(hit.highlights.front().second));
-    if (word.isEmpty()) word = text.trimmed().section(QLatin1Char(' '), -1);
+    if (word.isEmpty()) word = query_.trimmed().section(QLatin1Char(' '), -1);
     item->setData(kFindRole, word);
     results_->addItem(item);
   }
-  if (hits.empty()) {
-    status_->setText(FromU16(SearchText(language_, TSearchText::NoPagesFound)));
-  } else {
-    status_->setText(FromU16(SearchPageCount(language_, hits.size())));
-    results_->setCurrentRow(0);
+}
+
+void SearchPanel::fill() {
+  // The list lays its items out later; asked now, it says whether it can be scrolled.
+  for (;;) {
+    const int before = results_->count();
+    if (static_cast<std::size_t>(before) >= total_) return;
+    results_->doItemsLayout();
+    if (results_->verticalScrollBar()->maximum() > 0) return;
+    showMore();
+    if (results_->count() == before) return;
   }
 }
 
@@ -386,6 +412,7 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Up:
         if (watched == field_ && results_->count() > 0) {
           const int step = key->key() == Qt::Key_Down ? 1 : -1;
+          if (step > 0 && results_->currentRow() + 1 >= results_->count()) showMore();
           results_->setCurrentRow(
               std::clamp(results_->currentRow() + step, 0, results_->count() - 1));
           return true;

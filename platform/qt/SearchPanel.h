@@ -32,7 +32,7 @@ class TSearchIndex;
 class SearchPanel : public QFrame {
   Q_OBJECT
  public:
-  // Results shown at most.
+  // Results shown at first, and added each time the reader scrolls to the end of the list.
   static constexpr int kMaxResults = 20;
   // Item data: the page's path in the folder, and the word to find on it once opened.
   static constexpr int kPageRole = Qt::UserRole + 1;
@@ -53,6 +53,8 @@ class SearchPanel : public QFrame {
   QLineEdit* field() const { return field_; }
   QListWidget* results() const { return results_; }
   QString statusText() const;
+  // How many pages the query found in all; the list holds the first of them.
+  std::size_t resultTotal() const { return total_; }
   bool indexReady() const { return ready_; }
 
  signals:
@@ -67,6 +69,10 @@ class SearchPanel : public QFrame {
   void startBuilding();
   void built();
   void search();
+  // Adds the next results to the list, when there are more.
+  void showMore();
+  // Adds results while the list does not fill its space, so that it can be scrolled.
+  void fill();
   void findOnPage(const QString& word, bool inFrame, int attempt);
   QString readerLanguage() const;
   void place();
@@ -83,6 +89,9 @@ class SearchPanel : public QFrame {
   std::thread builder_;
   std::atomic<bool> cancel_{false};
   bool ready_ = false;
+  // The query the list shows the results of, and how many it found.
+  QString query_;
+  std::size_t total_ = 0;
   // Counts the results opened, so that a page still loading for an earlier one is not
   // searched for the later one's word.
   int opening_ = 0;

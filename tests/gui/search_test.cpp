@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QWebEngineView>
 #include <filesystem>
@@ -146,6 +148,40 @@ TEST(Search, PanelSpeaksEnglishToAGermanReader) {
       << host.panel()->statusText().toStdString();
   host.panel()->field()->setText(QStringLiteral("qqqzzzxxx"));
   EXPECT_EQ(host.panel()->statusText(), QStringLiteral("Keine Seiten gefunden"));
+}
+
+// A folder of many pages that all name a word.
+class ManyPagesHost : public Host {
+ public:
+  explicit ManyPagesHost(int pages) {
+    std::ofstream(folder() / "index.htm") << "<!DOCTYPE html><title>Start</title><p>Start</p>";
+    for (int i = 0; i < pages; ++i)
+      std::ofstream(folder() / ("valve" + std::to_string(100 + i) + ".htm"))
+          << "<!DOCTYPE html><title>Valve " << i << "</title><p>The valve number " << i
+          << " and more words.</p>";
+  }
+  SearchPanel* panel() { return window().reader().searchPanel(); }
+};
+
+TEST(Search, CountSaysEveryPageFoundAndScrollingReachesThemAll) {
+  ManyPagesHost host(57);
+  ASSERT_TRUE(host.show());
+  host.window().reader().openSearch();
+  ASSERT_TRUE(WaitFor([&] { return host.panel() && host.panel()->indexReady(); }));
+  QTest::keyClicks(host.panel()->field(), QStringLiteral("valve"));
+  EXPECT_EQ(host.panel()->statusText(), QStringLiteral("57 pages"));
+  EXPECT_EQ(host.panel()->resultTotal(), 57u);
+  QListWidget* list = host.panel()->results();
+  EXPECT_LT(list->count(), 57);
+  // Scrolled to the end, again and again, the list grows until it holds every page.
+  ASSERT_TRUE(WaitFor([&] {
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    return list->count() == 57;
+  }));
+  QSet<QString> pages;
+  for (int i = 0; i < list->count(); ++i)
+    pages.insert(list->item(i)->data(SearchPanel::kPageRole).toString());
+  EXPECT_EQ(pages.size(), 57);
 }
 
 TEST(Search, PagesInTheLanguageBeingReadComeFirst) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,36 @@ TEST(SearchIndex, WordsMatchWithoutCaseOrAccentsPrefixOnlyForTheLastWordAndInCjk
       {u"無い", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(PagesFound(index, c.query), c.found) << ToUtf8(c.query);
+}
+
+TEST(SearchIndex, CountIsTrueAndEveryResultIsReachable) {
+  FakePages pages;
+  for (int i = 0; i < 45; ++i) {
+    std::string text = "<p>";
+    for (int k = 0; k <= i % 7; ++k) text += "valve ";
+    pages.Add(u"p" + FromUtf8(std::to_string(100 + i)) + u".htm",
+              Page("Page " + std::to_string(i), text + "and filler words</p>"));
+  }
+  pages.Add(u"other.htm", Page("Other", "<p>pump</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  std::vector<std::u16string> all;
+  for (std::size_t offset = 0; offset < 60; offset += 20) {
+    const TSearchResults results = index.Find(u"valve", u"", offset, 20);
+    EXPECT_EQ(results.total, 45u);
+    EXPECT_EQ(results.hits.size(), offset == 40 ? 5u : offset > 40 ? 0u : 20u) << offset;
+    for (const auto& hit : results.hits) {
+      all.push_back(hit.page);
+      EXPECT_FALSE(hit.highlights.empty()) << ToUtf8(hit.page);
+    }
+  }
+  ASSERT_EQ(all.size(), 45u);
+  EXPECT_EQ(std::set<std::u16string>(all.begin(), all.end()).size(), 45u);
+  // The stretches continue the first one: the same order as asked for at once.
+  std::vector<std::u16string> atOnce;
+  for (const auto& hit : index.Find(u"valve", u"", 0, 100).hits) atOnce.push_back(hit.page);
+  EXPECT_EQ(all, atOnce);
+  EXPECT_EQ(index.Find(u"nothing", u"", 0, 20).total, 0u);
 }
 
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
