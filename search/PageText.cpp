@@ -230,6 +230,54 @@ const char* Attribute(const GumboElement& element, const char* name) {
   return attribute ? attribute->value : nullptr;
 }
 
+// Whether a space-separated class list holds `name`.
+bool HasClass(const char* classes, std::string_view name) {
+  if (!classes) return false;
+  const std::string_view list(classes);
+  std::size_t start = 0;
+  while (start < list.size()) {
+    while (start < list.size() && IsSpace(static_cast<unsigned char>(list[start]))) ++start;
+    std::size_t end = start;
+    while (end < list.size() && !IsSpace(static_cast<unsigned char>(list[end]))) ++end;
+    if (list.substr(start, end - start) == name) return true;
+    start = end;
+  }
+  return false;
+}
+
+// Classes and ids documentation generators give their navigation and their page furniture,
+// where they do not mark it with a role: DocBook's header and footer tables (Prev, Up, Home,
+// Next), Sphinx's related-links bars and sidebar, Doxygen's title area, tab rows, menu, path
+// bar and tree view. Only names no page's own content is likely to carry.
+constexpr std::string_view kNavigationClasses[] = {"navheader", "navfooter", "related",
+                                                   "sphinxsidebar", "navpath"};
+constexpr std::string_view kNavigationIds[] = {"titlearea", "navrow1",  "navrow2",  "navrow3",
+                                               "navrow4",   "main-nav", "nav-path", "side-nav"};
+
+// Roles that say an element is not the page's own content.
+bool IsNavigationRole(std::string_view role) {
+  return role == "navigation" || role == "banner" || role == "contentinfo" || role == "search";
+}
+
+// Whether an element is navigation or hidden, by the general rules of HTML and ARIA and by
+// the generators' classes above.
+bool IsNavigation(const GumboElement& element) {
+  if (const char* role = Attribute(element, "role"); role && IsNavigationRole(Lowercase(role)))
+    return true;
+  if (const char* hidden = Attribute(element, "aria-hidden"); hidden && Lowercase(hidden) == "true")
+    return true;
+  if (Attribute(element, "hidden")) return true;
+  if (const char* classes = Attribute(element, "class")) {
+    for (const std::string_view name : kNavigationClasses)
+      if (HasClass(classes, name)) return true;
+  }
+  if (const char* id = Attribute(element, "id")) {
+    for (const std::string_view name : kNavigationIds)
+      if (name == id) return true;
+  }
+  return false;
+}
+
 bool IsSectioning(GumboTag tag) {
   return tag == GUMBO_TAG_MAIN || tag == GUMBO_TAG_ARTICLE || tag == GUMBO_TAG_SECTION ||
          tag == GUMBO_TAG_ASIDE;
@@ -242,9 +290,11 @@ struct Walker {
   int inSection = 0;
 
   // The site's banner and footer, outside the page's own content, are navigation too.
-  bool Skips(GumboTag tag) const {
+  bool Skips(const GumboElement& element) const {
+    const GumboTag tag = element.tag;
     return IsHidden(tag) || (!inSection && (tag == GUMBO_TAG_HEADER || tag == GUMBO_TAG_FOOTER)) ||
-           (tag == GUMBO_TAG_TITLE && !page.title.empty());
+           (tag == GUMBO_TAG_TITLE && !page.title.empty()) ||
+           (tag != GUMBO_TAG_HTML && tag != GUMBO_TAG_BODY && IsNavigation(element));
   }
 
   std::string& Target() { return inHeading ? page.headings : page.body; }
@@ -344,7 +394,7 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
     switch (child->type) {
       case GUMBO_NODE_ELEMENT:
         // Only the first title names the page, as in the browser.
-        if (walker.Skips(child->v.element.tag)) break;
+        if (walker.Skips(child->v.element)) break;
         if (stack.size() >= kMaxDepth) {
           tooDeep = true;
           break;
