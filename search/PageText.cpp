@@ -302,7 +302,10 @@ struct Walker {
   void Enter(const GumboElement& element) {
     const GumboTag tag = element.tag;
     if (tag == GUMBO_TAG_HTML) {
-      if (const char* lang = Attribute(element, "lang")) page.language = PrimaryLanguage(lang);
+      // XHTML pages, as DocBook writes them, may name it as xml:lang only.
+      const char* lang = Attribute(element, "lang");
+      if (!lang || !*lang) lang = Attribute(element, "xml:lang");
+      if (lang) page.language = PrimaryLanguage(lang);
     } else if (tag == GUMBO_TAG_META) {
       const char* name = Attribute(element, "name");
       const char* content = Attribute(element, "content");

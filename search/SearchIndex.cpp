@@ -309,6 +309,39 @@ std::string FolderLanguage(std::string_view path) {
   return language;
 }
 
+// The two-letter language codes (ISO 639-1) a file name may carry: a name part is taken for a
+// language only when it is one of them, so that "os.path.html" names none.
+constexpr std::string_view kLanguageCodes =
+    "aa ab ae af ak am an ar as av ay az ba be bg bh bi bm bn bo br bs ca ce ch co cr cs cu cv "
+    "cy da de dv dz ee el en eo es et eu fa ff fi fj fo fr fy ga gd gl gn gu gv ha he hi ho hr "
+    "ht hu hy hz ia id ie ig ii ik io is it iu ja jv ka kg ki kj kk kl km kn ko kr ks ku kv kw "
+    "ky la lb lg li ln lo lt lu lv mg mh mi mk ml mn mr ms mt my na nb nd ne ng nl nn no nr nv "
+    "ny oc oj om or os pa pi pl ps pt qu rm rn ro ru rw sa sc sd se sg si sk sl sm sn so sq sr "
+    "ss st su sv sw ta te tg th ti tk tl tn to tr ts tt tw ty ug uk ur uz ve vi vo wa wo xh yi "
+    "yo za zh zu";
+
+// A language named in a file name before its extension, as DocBook and Debian's web pages
+// name their translations: "ch02.de.html", "index.pt-br.html", "index.zh_CN.html".
+std::string FileNameLanguage(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t extension = name.rfind('.');
+  if (extension == std::string_view::npos) return {};
+  name = name.substr(0, extension);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  std::string_view part = name.substr(dot + 1);
+  // "pt-br", "zh_CN": a region after the language.
+  if (part.size() == 5 && (part[2] == '-' || part[2] == '_')) part = part.substr(0, 2);
+  if (part.size() != 2) return {};
+  std::string language;
+  for (const char c : part)
+    language += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (std::size_t at = 0; at + 2 <= kLanguageCodes.size(); at += 3)
+    if (kLanguageCodes.substr(at, 2) == language) return language;
+  return {};
+}
+
 bool HasCjk(std::string_view utf8) {
   // CJK characters are all three- or four-byte sequences; only those lead bytes are decoded.
   for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -486,7 +519,10 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
       } else if (!parsed.text->noindex) {
         const TPageText& text = *parsed.text;
         const std::string path = ToUtf8(parsed.page);
-        const std::string language = text.language.empty() ? FolderLanguage(path) : text.language;
+        // The page's own word first, then its file name's, then its folder's.
+        std::string language = text.language;
+        if (language.empty()) language = FileNameLanguage(path);
+        if (language.empty()) language = FolderLanguage(path);
         ++rowid;
         store.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(5, language);
         sqlite3_bind_blob(store.Handle(), 4, parsed.packedBody.data(),

@@ -65,8 +65,9 @@ class TSearchIndex {
   std::vector<TSearchHit> Search(std::u16string_view query, std::u16string_view language,
                                  std::size_t limit) const;
 
-  // The language of an indexed page: its <html lang>, else a language folder it lies in
-  // ("de/setup.htm"); empty when neither is known or the page is not indexed.
+  // The language of an indexed page: its <html lang> (or xml:lang), else a language named in
+  // its file name ("setup.de.html"), else a language folder it lies in ("de/setup.htm"); empty
+  // when none is known or the page is not indexed.
   std::u16string LanguageOf(std::u16string_view page) const;
 
   std::size_t PageCount() const;

@@ -181,6 +181,43 @@ TEST(SearchIndex, CountIsTrueAndEveryResultIsReachable) {
   EXPECT_EQ(index.Find(u"nothing", u"", 0, 20).total, 0u);
 }
 
+TEST(SearchIndex, PageLanguageFromLangThenFileNameThenFolder) {
+  FakePages pages;
+  const std::string text = "<p>word</p>";
+  pages.Add(u"ch02.de.html", Page("A", text))
+      .Add(u"index.fr.html", Page("A", text))
+      .Add(u"index.pt-br.html", Page("A", text))
+      .Add(u"index.zh_CN.html", Page("A", text))
+      .Add(u"library/os.path.html", Page("A", text))
+      .Add(u"library/xml.dom.html", Page("A", text))
+      .Add(u"de/setup.htm", Page("A", text))
+      .Add(u"de/setup.en.html", Page("A", text))
+      .Add(u"fr/page.htm", Page("A", text, "es"))
+      .Add(u"guide.it.html", Page("A", text, "nl"))
+      .Add(u"xml.htm",
+           "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"ja\">"
+           "<body><p>word</p></body></html>");
+  TSearchIndex index;
+  index.Build(pages);
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"ch02.de.html", u"de"},
+      {u"index.fr.html", u"fr"},
+      {u"index.pt-br.html", u"pt"},
+      {u"index.zh_CN.html", u"zh"},
+      {u"library/os.path.html", u""},
+      {u"library/xml.dom.html", u""},
+      {u"de/setup.htm", u"de"},
+      {u"de/setup.en.html", u"en"},
+      {u"fr/page.htm", u"es"},
+      {u"guide.it.html", u"nl"},
+      {u"xml.htm", u"ja"},
+  };
+  for (const auto& [page, language] : cases)
+    EXPECT_EQ(ToUtf8(index.LanguageOf(page)), ToUtf8(language)) << ToUtf8(page);
+  // A German reader of a manual named the DocBook way gets the German page first.
+  EXPECT_EQ(PagesFound(index, u"word", u"de").front(), u"ch02.de.html");
+}
+
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
   FakePages pages;
   pages.Add(
