@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "app/Text.h"
+#include "search/Folding.h"
 #include "search/PageText.h"
 
 namespace dochost::search {
@@ -51,7 +52,7 @@ CREATE TABLE store(id INTEGER PRIMARY KEY, title TEXT, headings TEXT, packed BLO
 CREATE VIEW content(id, title, headings, body, lang) AS
   SELECT id, title, headings, unpack(packed), lang FROM store;
 CREATE VIRTUAL TABLE pages USING fts5(title, headings, body, lang, content = 'content',
-  content_rowid = 'id', tokenize = 'unicode61 remove_diacritics 2');
+  content_rowid = 'id', tokenize = 'dochost remove_diacritics 2');
 INSERT INTO pages(pages, rank) VALUES('rank', 'bm25(10.0, 5.0, 1.0, 0.0)');
 INSERT INTO pages(pages, rank) VALUES('automerge', 16);
 CREATE VIRTUAL TABLE cjk USING fts5(title, headings, body, content = 'content',
@@ -432,6 +433,7 @@ struct TSearchIndex::Database {
       sqlite3_close(db);
       throw std::runtime_error("cannot open an in-memory database");
     }
+    RegisterFoldingTokenizer(db);
     sqlite3_create_function_v2(db, "unpack", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Unpack,
                                nullptr, nullptr, nullptr);
     Execute(db, kSchema);

@@ -40,10 +40,10 @@ struct TBuildEvents {
 };
 
 // Full-text search over the documentation's pages, held in memory only: an SQLite database
-// of its own with FTS5 tables. Words are matched without regard to case or accents, the last
-// word of a query also as the start of a word; titles weigh more than headings, headings more
-// than the rest. Chinese, Japanese and Korean text, which has no spaces between words, is
-// matched as a run of characters instead.
+// of its own with FTS5 tables. Words are matched without regard to case or accents (and "ß" as
+// "ss", see Folding.h), the last word of a query also as the start of a word; titles weigh more
+// than headings, headings more than the rest. Chinese, Japanese and Korean text, which has no
+// spaces between words, is matched as a run of characters instead.
 class TSearchIndex {
  public:
   TSearchIndex();

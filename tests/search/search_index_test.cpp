@@ -218,6 +218,43 @@ TEST(SearchIndex, PageLanguageFromLangThenFileNameThenFolder) {
   EXPECT_EQ(PagesFound(index, u"word", u"de").front(), u"ch02.de.html");
 }
 
+TEST(SearchIndex, LettersTypedDifferentlyFindTheWordAsWritten) {
+  FakePages pages;
+  pages.Add(u"de.htm", Page("Montage", "<p>Die Außeneinheit wird montiert.</p>"))
+      .Add(u"en.htm", Page("History", "<p>The Encyclopædia of Œuvres.</p>"))
+      .Add(u"da.htm", Page("Navne", "<p>Søren bor i Ærø.</p>"))
+      .Add(u"nl.htm", Page("IJs", "<p>Het ĳzer is koud.</p>"))
+      .Add(u"pl.htm", Page("Miasta", "<p>Łódź leży w Polsce.</p>"))
+      .Add(u"quote.htm", Page("Quote", "<p>Don’t unplug it – ever.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  struct Case {
+    std::u16string query;
+    std::u16string page;
+    std::u16string written;
+  };
+  const Case cases[] = {
+      {u"aussen", u"de.htm", u"Außeneinheit"},
+      {u"Außeneinheit", u"de.htm", u"Außeneinheit"},
+      {u"encyclopaedia", u"en.htm", u"Encyclopædia"},
+      {u"oeuvres", u"en.htm", u"Œuvres"},
+      {u"soren", u"da.htm", u"Søren"},
+      {u"aero", u"da.htm", u"Ærø"},
+      {u"ijzer", u"nl.htm", u"ĳzer"},
+      {u"lodz", u"pl.htm", u"Łódź"},
+      {u"don't", u"quote.htm", u"Don"},
+      {u"don’t", u"quote.htm", u"Don"},
+  };
+  for (const Case& c : cases) {
+    const auto hits = index.Search(c.query, u"", 5);
+    ASSERT_EQ(hits.size(), 1u) << ToUtf8(c.query);
+    EXPECT_EQ(hits[0].page, c.page) << ToUtf8(c.query);
+    ASSERT_FALSE(hits[0].highlights.empty()) << ToUtf8(c.query);
+    const auto [start, length] = hits[0].highlights[0];
+    EXPECT_EQ(ToUtf8(hits[0].excerpt.substr(start, length)), ToUtf8(c.written)) << ToUtf8(c.query);
+  }
+}
+
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
   FakePages pages;
   pages.Add(
