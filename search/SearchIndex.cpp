@@ -36,6 +36,10 @@ constexpr std::size_t kExcerptBefore = 30;
 constexpr std::size_t kExcerptLength = 90;
 // Characters of the last word before it also matches longer words.
 constexpr std::size_t kMinPrefix = 3;
+// What ranks a page lower, each below the next: a page in another language than the reader's,
+// one whose title and headings do not name the identifier typed.
+constexpr int kTierOtherLanguage = 4;
+constexpr int kTierNotNamed = 2;
 // Pages parsed ahead of the thread that adds them.
 constexpr std::size_t kQueueLength = 64;
 
@@ -171,11 +175,32 @@ std::size_t CharacterCount(std::u16string_view text) {
 }
 
 struct TQuery {
+  // The words, split at every character that is not part of a word: for Chinese, Japanese and
+  // Korean text, looked up without the full-text index.
   std::vector<std::u16string> words;
+  // What the reader typed between spaces, without punctuation at its edges: a word, or an
+  // identifier such as "pg_dump", "os.path.join" or "--no-sandbox" whose parts the full-text
+  // index matches as adjacent words.
+  std::vector<std::u16string> terms;
+  // The identifiers among the terms, folded and in lower case (UTF-8), for finding them whole in
+  // titles and headings.
+  std::vector<std::string> identifiers;
   // The last word is still being typed: it also matches longer words.
   bool lastIsPrefix = false;
   bool cjk = false;
 };
+
+bool IsQuerySpace(char16_t c) {
+  return c <= 0x20 || c == 0x00A0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+}
+
+// ASCII letters in lower case, after the letters readers type differently are folded.
+std::string IdentifierText(std::string_view utf8) {
+  std::string text = FoldLetters(utf8);
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
 
 TQuery ParseQuery(std::u16string_view text) {
   TQuery query;
@@ -190,9 +215,27 @@ TQuery ParseQuery(std::u16string_view text) {
     }
   }
   // From its third character on: one or two letters would be the start of most words in the
-  // documentation, slow to look up and no help to the reader.
-  query.lastIsPrefix = CharacterCount(word) >= kMinPrefix;
+  // documentation, slow to look up and no help to the reader. In an identifier, whose earlier
+  // parts narrow it down, from the second.
+  const std::size_t lastRun = CharacterCount(word);
   if (!word.empty()) query.words.push_back(std::move(word));
+
+  bool lastIsIdentifier = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    while (start < text.size() && IsQuerySpace(text[start])) ++start;
+    std::size_t end = start;
+    while (end < text.size() && !IsQuerySpace(text[end])) ++end;
+    std::u16string_view term = text.substr(start, end - start);
+    start = end;
+    while (!term.empty() && !IsWordCharacter(term.front())) term.remove_prefix(1);
+    while (!term.empty() && !IsWordCharacter(term.back())) term.remove_suffix(1);
+    if (term.empty()) continue;
+    lastIsIdentifier = !std::all_of(term.begin(), term.end(), IsWordCharacter);
+    if (lastIsIdentifier) query.identifiers.push_back(IdentifierText(ToUtf8(term)));
+    query.terms.emplace_back(term);
+  }
+  query.lastIsPrefix = lastRun >= (lastIsIdentifier ? 2 : kMinPrefix);
   return query;
 }
 
@@ -206,15 +249,32 @@ std::string Quoted(std::string_view text) {
   return quoted + "\"";
 }
 
-// Every word as a quoted FTS5 string, so that nothing typed is read as query syntax.
-std::string MatchExpression(const TQuery& query) {
+// Every term as a quoted FTS5 string, so that nothing typed is read as query syntax; a term
+// of several words is a phrase.
+std::string MatchExpression(const std::vector<std::u16string>& terms, bool lastIsPrefix) {
   std::string expression;
-  for (std::size_t i = 0; i < query.words.size(); ++i) {
+  for (std::size_t i = 0; i < terms.size(); ++i) {
     if (i) expression += ' ';
-    expression += Quoted(ToUtf8(query.words[i]));
-    if (i + 1 == query.words.size() && query.lastIsPrefix) expression += '*';
+    expression += Quoted(ToUtf8(terms[i]));
+    if (i + 1 == terms.size() && lastIsPrefix) expression += '*';
   }
   return expression;
+}
+
+// Whether `text` holds `identifier` as a whole, not as part of a longer name: "pg_dump" in
+// "The pg_dump program" but not in "pg_dumpall".
+bool HoldsWhole(std::string_view text, std::string_view identifier) {
+  const auto isNamePart = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+  };
+  for (std::size_t at = text.find(identifier); at != std::string_view::npos;
+       at = text.find(identifier, at + 1)) {
+    const std::size_t end = at + identifier.size();
+    if ((at == 0 || !isNamePart(text[at - 1])) && (end == text.size() || !isNamePart(text[end])))
+      return true;
+  }
+  return false;
 }
 
 // "?3": a numbered SQL parameter. Appended, not concatenated to a literal: GCC 12 reports a
@@ -570,23 +630,42 @@ const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
   const TQuery query = ParseQuery(text);
   ranking.words = query.words;
   ranking.cjk = query.cjk;
-  if (query.words.empty()) return ranking;
+  if (query.words.empty() || query.terms.empty()) return ranking;
   const std::string lang = ToUtf8(language);
   const auto add = [&](sqlite3_int64 row, double score, int expression) {
     const bool otherLanguage = !lang.empty() && db_->LanguageOfRow(row) != lang;
-    ranking.rows.push_back({otherLanguage ? 1 : 0, score, row, expression});
+    ranking.rows.push_back({otherLanguage ? kTierOtherLanguage : 0, score, row, expression});
   };
 
   if (!query.cjk) {
     // Every page found is ranked, so that the count is true and any stretch of the results can
     // be shown; excerpts are made later, for the pages shown only.
     std::string expression = "{title headings body} : (";
-    expression += MatchExpression(query);
+    expression += MatchExpression(query.terms, query.lastIsPrefix);
     expression += ')';
     ranking.expressions.push_back(expression);
     Statement found(db_->db, "SELECT rowid, rank FROM pages WHERE pages MATCH ?1");
     found.Bind(1, expression);
     while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), 0);
+    // A page whose title or a heading holds every identifier typed, whole, is the page about it.
+    if (!query.identifiers.empty()) {
+      Statement named(db_->db, "SELECT title, headings FROM store WHERE id = ?1");
+      for (Ranked& ranked : ranking.rows) {
+        named.Bind(1, ranked.row);
+        if (named.Step()) {
+          std::string text = IdentifierText(named.Text(0));
+          text += '\n';
+          text += IdentifierText(named.Text(1));
+          for (const std::string& identifier : query.identifiers) {
+            if (!HoldsWhole(text, identifier)) {
+              ranked.tier += kTierNotNamed;
+              break;
+            }
+          }
+        }
+        named.Reset();
+      }
+    }
   } else {
     // Runs of Chinese, Japanese or Korean characters are looked up as they stand, in the table
     // of three-character sequences; shorter words than three characters are too short for it
@@ -619,9 +698,7 @@ const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
     parameter = 1;
     std::string expression;
     if (!longWords.empty()) {
-      TQuery longQuery;
-      longQuery.words = longWords;
-      expression = MatchExpression(longQuery);
+      expression = MatchExpression(longWords, false);
       found.Bind(parameter++, expression);
     }
     for (const auto& pattern : patterns) found.Bind(parameter++, pattern);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -242,8 +243,8 @@ TEST(SearchIndex, LettersTypedDifferentlyFindTheWordAsWritten) {
       {u"aero", u"da.htm", u"Ærø"},
       {u"ijzer", u"nl.htm", u"ĳzer"},
       {u"lodz", u"pl.htm", u"Łódź"},
-      {u"don't", u"quote.htm", u"Don"},
-      {u"don’t", u"quote.htm", u"Don"},
+      {u"don't", u"quote.htm", u"Don’t"},
+      {u"don’t", u"quote.htm", u"Don’t"},
   };
   for (const Case& c : cases) {
     const auto hits = index.Search(c.query, u"", 5);
@@ -253,6 +254,58 @@ TEST(SearchIndex, LettersTypedDifferentlyFindTheWordAsWritten) {
     const auto [start, length] = hits[0].highlights[0];
     EXPECT_EQ(ToUtf8(hits[0].excerpt.substr(start, length)), ToUtf8(c.written)) << ToUtf8(c.query);
   }
+}
+
+// Identifiers as readers of technical manuals type them: their parts are adjacent words, and
+// the page named after the identifier comes first.
+TEST(SearchIndex, IdentifierPartsMatchedAnywhereOrItsOwnPageNotFirst) {
+  FakePages pages;
+  pages
+      .Add(u"a-backup.html", Page("Backup",
+                                  "<p>Use pg_dump often: pg_dump, pg_dump and "
+                                  "pg_dump again. The pg_hba.conf and pg_hba.conf "
+                                  "files. Call os.path.join or os.path.join. Set "
+                                  "shared_buffers, shared_buffers, shared_buffers.</p>"))
+      .Add(u"b-noise.html", Page("Noise",
+                                 "<p>The pg server writes a dump; conf of hba. The "
+                                 "path to join the os. Buffers are shared. A sandbox, or "
+                                 "no. A vector of std.</p>"))
+      .Add(u"c-pgdumpall.html", Page("pg_dumpall", "<p>Like pg_dump, for all databases.</p>"))
+      .Add(u"d-pgdump.html", Page("pg_dump", "<p>Extract a database.</p>"))
+      .Add(u"e-auth.html",
+           Page("Client Authentication", "<h2>20.1. The pg_hba.conf File</h2><p>Rules.</p>"))
+      .Add(u"f-ospath.html", Page("os.path \xE2\x80\x94 Common pathname manipulations",
+                                  "<h3>os.path.join(path, *paths)</h3><p>Joins.</p>"))
+      .Add(u"g-switches.html", Page("Switches", "<h2>\xE2\x80\x93no-sandbox</h2><p>Off.</p>"))
+      .Add(u"h-flags.html", Page("Flags",
+                                 "<p>Pass --no-sandbox, --no-sandbox, --no-sandbox to "
+                                 "std::vector and std::vector.</p>"))
+      .Add(u"i-vector.html", Page("std::vector", "<p>A sequence container.</p>"))
+      .Add(u"j-memory.html",
+           Page("Resource Consumption", "<h3>shared_buffers (integer)</h3><p>Memory.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  struct Case {
+    std::u16string query;
+    std::u16string first;
+  };
+  const Case cases[] = {
+      {u"pg_dump", u"d-pgdump.html"},        {u"pg_hba.conf", u"e-auth.html"},
+      {u"std::vector", u"i-vector.html"},    {u"os.path.join", u"f-ospath.html"},
+      {u"--no-sandbox", u"g-switches.html"}, {u"shared_buffers", u"j-memory.html"},
+      {u"PG_DUMP", u"d-pgdump.html"},        {u"pg_dum", u"d-pgdump.html"},
+      {u"(pg_dump)", u"d-pgdump.html"},
+  };
+  for (const Case& c : cases) {
+    const auto found = PagesFound(index, c.query);
+    ASSERT_FALSE(found.empty()) << ToUtf8(c.query);
+    EXPECT_EQ(ToUtf8(found.front()), ToUtf8(c.first)) << ToUtf8(c.query);
+    // The page where the parts stand apart is no match.
+    EXPECT_EQ(std::count(found.begin(), found.end(), u"b-noise.html"), 0) << ToUtf8(c.query);
+  }
+  // The longer name that starts with the identifier is found, after the identifier's own page.
+  const auto dump = PagesFound(index, u"pg_dump");
+  EXPECT_NE(std::find(dump.begin(), dump.end(), u"c-pgdumpall.html"), dump.end());
 }
 
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
