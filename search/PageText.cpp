@@ -283,11 +283,23 @@ bool IsSectioning(GumboTag tag) {
          tag == GUMBO_TAG_ASIDE;
 }
 
+// Classes generators give their index and table-of-contents pages: Sphinx's general index,
+// DocBook's index.
+constexpr std::string_view kGeneratedClasses[] = {"indextable", "genindex-jumpbox", "index"};
+// A page with at least this many links, and at least half its text in them, is a list of
+// other pages: an index or a table of contents.
+constexpr std::size_t kListLinks = 10;
+
 struct Walker {
   TPageText page;
   int inTitle = 0;
   int inHeading = 0;
   int inSection = 0;
+  int inLink = 0;
+  std::size_t links = 0;
+  // Visible characters of the text, and of those inside links.
+  std::size_t textCharacters = 0;
+  std::size_t linkCharacters = 0;
 
   // The site's banner and footer, outside the page's own content, are navigation too.
   bool Skips(const GumboElement& element) const {
@@ -317,6 +329,14 @@ struct Walker {
       ++inHeading;
     } else if (IsSectioning(tag)) {
       ++inSection;
+    } else if (tag == GUMBO_TAG_A && Attribute(element, "href")) {
+      ++inLink;
+      ++links;
+    }
+    if (const char* classes = Attribute(element, "class")) {
+      for (const std::string_view name : kGeneratedClasses)
+        if (HasClass(classes, name) && (name != "index" || tag == GUMBO_TAG_DIV))
+          page.generated = true;
     }
     if (!IsInline(tag) && !inTitle) Separate(Target());
   }
@@ -331,6 +351,8 @@ struct Walker {
     } else if (IsSectioning(tag)) {
       --inSection;
       Separate(Target());
+    } else if (tag == GUMBO_TAG_A && Attribute(element, "href")) {
+      --inLink;
     } else if (!IsInline(tag) && !inTitle) {
       Separate(Target());
     }
@@ -339,9 +361,19 @@ struct Walker {
   void Text(const GumboText& text) {
     if (inTitle) {
       AppendText(page.title, text.text);
-    } else {
-      AppendText(Target(), text.text);
+      return;
     }
+    AppendText(Target(), text.text);
+    if (inHeading) return;
+    std::size_t visible = 0;
+    for (const char* c = text.text; *c; ++c)
+      visible += IsSpace(static_cast<unsigned char>(*c)) ? 0 : 1;
+    textCharacters += visible;
+    if (inLink) linkCharacters += visible;
+  }
+
+  void Finish() {
+    if (links >= kListLinks && linkCharacters * 2 >= textCharacters) page.generated = true;
   }
 };
 
@@ -416,6 +448,7 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
   }
   // The tree goes with the arena.
   if (tooDeep) return std::nullopt;
+  walker.Finish();
   Trim(walker.page.title);
   Trim(walker.page.headings);
   Trim(walker.page.body);

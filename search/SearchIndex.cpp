@@ -37,9 +37,11 @@ constexpr std::size_t kExcerptLength = 90;
 // Characters of the last word before it also matches longer words.
 constexpr std::size_t kMinPrefix = 3;
 // What ranks a page lower, each below the next: a page in another language than the reader's,
-// one whose title and headings do not name the identifier typed.
+// one whose title and headings do not name the identifier typed, a generated index.
 constexpr int kTierOtherLanguage = 4;
 constexpr int kTierNotNamed = 2;
+// An index or table of contents below the pages it lists.
+constexpr int kTierGenerated = 1;
 // Pages parsed ahead of the thread that adds them.
 constexpr std::size_t kQueueLength = 64;
 
@@ -470,6 +472,15 @@ struct TSearchIndex::Database {
   // The language of each row, by rowid less one.
   std::vector<std::string> rowLanguages;
   std::vector<std::string> rowPaths;
+  std::vector<bool> rowGenerated;
+  // Each row's title and first heading, to tell results with the same title apart.
+  std::vector<std::string> rowTitles;
+  std::vector<std::string> rowHeadings;
+
+  bool IsGenerated(sqlite3_int64 row) const {
+    const auto index = static_cast<std::size_t>(row - 1);
+    return row >= 1 && index < rowGenerated.size() && rowGenerated[index];
+  }
 
   const std::string& LanguageOfRow(sqlite3_int64 row) const {
     static const std::string none;
@@ -603,6 +614,9 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
         db_->languages[parsed.page] = FromUtf8(language);
         db_->rowLanguages.push_back(language);
         db_->rowPaths.push_back(path);
+        db_->rowGenerated.push_back(text.generated);
+        db_->rowTitles.push_back(text.title);
+        db_->rowHeadings.push_back(text.headings.substr(0, text.headings.find('\n')));
       }
       if (events.progress) events.progress(done + 1, pages.size());
     }
@@ -634,7 +648,9 @@ const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
   const std::string lang = ToUtf8(language);
   const auto add = [&](sqlite3_int64 row, double score, int expression) {
     const bool otherLanguage = !lang.empty() && db_->LanguageOfRow(row) != lang;
-    ranking.rows.push_back({otherLanguage ? kTierOtherLanguage : 0, score, row, expression});
+    ranking.rows.push_back(
+        {(otherLanguage ? kTierOtherLanguage : 0) + (db_->IsGenerated(row) ? kTierGenerated : 0),
+         score, row, expression});
   };
 
   if (!query.cjk) {
@@ -705,7 +721,28 @@ const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
     while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), -1);
   }
   std::sort(ranking.rows.begin(), ranking.rows.end());
+  for (const Ranked& ranked : ranking.rows) {
+    const auto index = static_cast<std::size_t>(ranked.row - 1);
+    if (index >= db_->rowTitles.size()) continue;
+    ++ranking.titles[db_->rowTitles[index]];
+    ++ranking.headings[db_->rowTitles[index] + '\n' + db_->rowHeadings[index]];
+  }
   return ranking;
+}
+
+void TSearchIndex::TellApart(const Ranking& ranking, sqlite3_int64 row, TSearchHit& hit) const {
+  const auto index = static_cast<std::size_t>(row - 1);
+  if (index >= db_->rowTitles.size()) return;
+  const std::string& title = db_->rowTitles[index];
+  const auto same = ranking.titles.find(title);
+  if (same == ranking.titles.end() || same->second < 2) return;
+  // Its first heading when that is its own among the pages of that title, else its path.
+  const std::string& heading = db_->rowHeadings[index];
+  const auto sameHeading = ranking.headings.find(title + '\n' + heading);
+  hit.context = !heading.empty() && heading != title && sameHeading != ranking.headings.end() &&
+                        sameHeading->second == 1
+                    ? FromUtf8(heading)
+                    : hit.page;
 }
 
 TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view language,
@@ -740,6 +777,7 @@ TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view 
         }
       }
       shown.Reset();
+      TellApart(ranking, ranked.row, hit);
       results.hits.push_back(std::move(hit));
     }
     return results;
@@ -753,6 +791,7 @@ TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view 
       CutExcerpt(FromUtf8(pageText.Text(1)), ranking.words, hit);
     }
     pageText.Reset();
+    TellApart(ranking, ranking.rows[i].row, hit);
     results.hits.push_back(std::move(hit));
   }
   return results;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct TSearchHit {
   std::u16string excerpt;
   std::vector<std::pair<std::size_t, std::size_t>> highlights;
   std::u16string language;
+  // Said beside the title when other pages found have the same title: the page's first
+  // heading, or its path.
+  std::u16string context;
 };
 
 // One stretch of the results for a query, and how many there are in all.
@@ -96,8 +100,12 @@ class TSearchIndex {
     bool cjk = false;
     std::vector<std::string> expressions;
     std::vector<Ranked> rows;
+    // How many pages found have each title, and each title and first heading.
+    std::unordered_map<std::string, int> titles;
+    std::unordered_map<std::string, int> headings;
   };
   const Ranking& Rank(std::u16string_view query, std::u16string_view language) const;
+  void TellApart(const Ranking& ranking, long long row, TSearchHit& hit) const;
 
   std::unique_ptr<Database> db_;
   std::unique_ptr<Ranking> ranking_;

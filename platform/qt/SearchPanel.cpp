@@ -304,7 +304,10 @@ void SearchPanel::showMore() {
   const auto found = index_->Find(ToU16(query_), ToU16(readerLanguage()), shown, kMaxResults);
   total_ = found.total;
   for (const auto& hit : found.hits) {
-    auto* item = new QListWidgetItem(FromU16(hit.title.empty() ? hit.page : hit.title));
+    QString title = FromU16(hit.title.empty() ? hit.page : hit.title);
+    // Pages of the same title are told apart by their heading or path.
+    if (!hit.context.empty()) title += QStringLiteral(" \u2013 ") + FromU16(hit.context);
+    auto* item = new QListWidgetItem(title);
     const QString excerpt = FromU16(hit.excerpt);
     item->setData(kPageRole, FromU16(hit.page));
     item->setData(kExcerptRole, excerpt);

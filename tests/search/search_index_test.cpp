@@ -308,6 +308,57 @@ TEST(SearchIndex, IdentifierPartsMatchedAnywhereOrItsOwnPageNotFirst) {
   EXPECT_NE(std::find(dump.begin(), dump.end(), u"c-pgdumpall.html"), dump.end());
 }
 
+// Pages shaped like the index and table-of-contents pages of Sphinx, DocBook and Doxygen.
+TEST(SearchIndex, GeneratedIndexPagesCrowdOutTheContentPage) {
+  std::string sphinxIndex =
+      "<h1>Index</h1><div class=\"genindex-jumpbox\"><a href=\"#A\">A</a>"
+      "</div><table class=\"indextable\"><tr><td><ul>";
+  std::string docbookToc = "<div class=\"toc\"><p><b>Table of Contents</b></p><dl>";
+  for (int i = 0; i < 12; ++i) {
+    sphinxIndex += "<li><a href=\"library/a.html#" + std::to_string(i) +
+                   "\">checksum() (in module zlib" + std::to_string(i) + ")</a></li>";
+    docbookToc += "<dt><a href=\"s" + std::to_string(i) + ".html\">2." + std::to_string(i) +
+                  " Checksum tools</a></dt>";
+  }
+  sphinxIndex += "</ul></td></tr></table>";
+  docbookToc += "</dl></div>";
+  FakePages pages;
+  pages.Add(u"genindex-C.html", Page("Index", sphinxIndex))
+      .Add(u"ch02.html", Page("Chapter 2. Tools", docbookToc))
+      .Add(u"bookindex.html", Page("Index",
+                                   "<div class=\"index\"><dl><dt>checksum, "
+                                   "<a href=\"a.html\">Checksums</a></dt></dl></div>"))
+      .Add(u"library/zlib.html",
+           Page("zlib",
+                "<p>Computes a checksum of the data, as many other tools do for their "
+                "own files and formats.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  const auto found = PagesFound(index, u"checksum");
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_EQ(found.front(), u"library/zlib.html");
+}
+
+TEST(SearchIndex, ResultsWithTheSameTitleCannotBeToldApart) {
+  const std::string list = "<h3>- m -</h3><ul><li>mdb_env_open() : lmdb.h</li></ul>";
+  FakePages pages;
+  pages.Add(u"globals.html", Page("LMDB: Globals", list))
+      .Add(u"globals_func.html", Page("LMDB: Globals", list))
+      .Add(u"setup/install.html", Page("Install", "<h1>On Linux</h1><p>mdb_env_open</p>"))
+      .Add(u"guide/install.html", Page("Install", "<h1>On Windows</h1><p>mdb_env_open</p>"))
+      .Add(u"api.html", Page("API", "<h1>API</h1><p>mdb_env_open</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  std::map<std::u16string, std::u16string> context;
+  for (const auto& hit : index.Search(u"mdb_env_open", u"", 20)) context[hit.page] = hit.context;
+  EXPECT_EQ(context,
+            (std::map<std::u16string, std::u16string>{{u"globals.html", u"globals.html"},
+                                                      {u"globals_func.html", u"globals_func.html"},
+                                                      {u"setup/install.html", u"On Linux"},
+                                                      {u"guide/install.html", u"On Windows"},
+                                                      {u"api.html", u""}}));
+}
+
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
   FakePages pages;
   pages.Add(
