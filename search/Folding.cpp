@@ -164,4 +164,29 @@ void RegisterFoldingTokenizer(sqlite3* db) {
   }
 }
 
+std::vector<std::string> IndexWords(sqlite3* db, std::string_view text) {
+  std::vector<std::string> words;
+  fts5_api* api = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK) return words;
+  sqlite3_bind_pointer(statement, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+  sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  void* userData = nullptr;
+  fts5_tokenizer methods{};
+  if (!api || api->xFindTokenizer(api, "dochost", &userData, &methods) != SQLITE_OK) return words;
+  const char* options[] = {"remove_diacritics", "2"};
+  Fts5Tokenizer* tokenizer = nullptr;
+  if (methods.xCreate(userData, options, 2, &tokenizer) != SQLITE_OK) return words;
+  methods.xTokenize(tokenizer, &words, FTS5_TOKENIZE_QUERY, text.data(),
+                    static_cast<int>(text.size()),
+                    [](void* out, int, const char* token, int length, int, int) {
+                      static_cast<std::vector<std::string>*>(out)->emplace_back(
+                          token, static_cast<std::size_t>(length));
+                      return SQLITE_OK;
+                    });
+  methods.xDelete(tokenizer);
+  return words;
+}
+
 }  // namespace dochost::search

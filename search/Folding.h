@@ -20,4 +20,8 @@ std::string FoldLetters(std::string_view text, std::vector<int>* origins = nullp
 // so that excerpts mark the words as written.
 void RegisterFoldingTokenizer(sqlite3* db);
 
+// The words of `text` as the "dochost" tokenizer of `db` makes them for the full-text index:
+// folded, in lower case, without accents.
+std::vector<std::string> IndexWords(sqlite3* db, std::string_view text);
+
 }  // namespace dochost::search

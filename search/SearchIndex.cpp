@@ -36,12 +36,20 @@ constexpr std::size_t kExcerptBefore = 30;
 constexpr std::size_t kExcerptLength = 90;
 // Characters of the last word before it also matches longer words.
 constexpr std::size_t kMinPrefix = 3;
-// What ranks a page lower, each below the next: a page in another language than the reader's,
-// one whose title and headings do not name the identifier typed, a generated index.
+// What ranks a page lower, each below the next: a page found only through a word a typing
+// mistake away from one typed, one in another language than the reader's, one whose title and
+// headings do not name the identifier typed, a generated index.
+constexpr int kTierCorrected = 8;
 constexpr int kTierOtherLanguage = 4;
 constexpr int kTierNotNamed = 2;
 // An index or table of contents below the pages it lists.
 constexpr int kTierGenerated = 1;
+// Fewer pages found than this, and words a typing mistake away are searched too.
+constexpr std::size_t kFewResults = 3;
+// Words shorter than this are not corrected: too many words are one edit away from them.
+constexpr std::size_t kMinCorrected = 4;
+// Words this long or longer may be two edits away, shorter ones one.
+constexpr std::size_t kTwoEdits = 7;
 // Pages parsed ahead of the thread that adds them.
 constexpr std::size_t kQueueLength = 64;
 
@@ -64,6 +72,7 @@ INSERT INTO pages(pages, rank) VALUES('automerge', 16);
 CREATE VIRTUAL TABLE cjk USING fts5(title, headings, body, content = 'content',
   content_rowid = 'id', tokenize = 'trigram');
 INSERT INTO cjk(cjk, rank) VALUES('rank', 'bm25(10.0, 5.0, 1.0)');
+CREATE VIRTUAL TABLE vocabulary USING fts5vocab(pages, 'row');
 )sql";
 
 class Statement {
@@ -261,6 +270,30 @@ std::string MatchExpression(const std::vector<std::u16string>& terms, bool lastI
     if (i + 1 == terms.size() && lastIsPrefix) expression += '*';
   }
   return expression;
+}
+
+// The number of letters inserted, left out, replaced or swapped with the next that make `a`
+// into `b`, or `limit` + 1 once it is more than `limit`.
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  const std::size_t n = a.size(), m = b.size();
+  if ((n > m ? n - m : m - n) > limit) return limit + 1;
+  std::vector<std::size_t> before(m + 1), previous(m + 1), current(m + 1);
+  for (std::size_t j = 0; j <= m; ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= n; ++i) {
+    current[0] = i;
+    std::size_t best = current[0];
+    for (std::size_t j = 1; j <= m; ++j) {
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        current[j] = std::min(current[j], before[j - 2] + 1);
+      best = std::min(best, current[j]);
+    }
+    if (best > limit) return limit + 1;
+    std::swap(before, previous);
+    std::swap(previous, current);
+  }
+  return previous[m];
 }
 
 // Whether `text` holds `identifier` as a whole, not as part of a longer name: "pg_dump" in
@@ -477,6 +510,22 @@ struct TSearchIndex::Database {
   std::vector<std::string> rowTitles;
   std::vector<std::string> rowHeadings;
 
+  // The index's words with the number of pages holding each, in the index's order; read when
+  // first needed after a build.
+  std::vector<std::pair<std::string, int>> vocabulary;
+  bool vocabularyRead = false;
+
+  const std::vector<std::pair<std::string, int>>& Vocabulary() {
+    if (!vocabularyRead) {
+      vocabulary.clear();
+      Statement words(db, "SELECT term, doc FROM vocabulary");
+      while (words.Step())
+        vocabulary.emplace_back(std::string(words.Text(0)), static_cast<int>(words.Integer(1)));
+      vocabularyRead = true;
+    }
+    return vocabulary;
+  }
+
   bool IsGenerated(sqlite3_int64 row) const {
     const auto index = static_cast<std::size_t>(row - 1);
     return row >= 1 && index < rowGenerated.size() && rowGenerated[index];
@@ -519,6 +568,7 @@ TSearchIndex::~TSearchIndex() = default;
 void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
   const std::vector<std::u16string> pages = source.Pages();
   ranking_->valid = false;
+  db_->vocabularyRead = false;
   const auto cancelled = [&] { return events.cancel && events.cancel->load(); };
 
   // Pages are read, parsed and packed on worker threads, one per processor, while this one
@@ -663,10 +713,39 @@ const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
     Statement found(db_->db, "SELECT rowid, rank FROM pages WHERE pages MATCH ?1");
     found.Bind(1, expression);
     while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), 0);
+    // A word that finds nothing or little may be mistyped: the documentation's own words a
+    // typing mistake or two away are searched too, their pages after those of the words typed.
+    if (ranking.rows.size() < kFewResults) {
+      const std::vector<std::u16string> corrected = Corrected(query.terms, query.lastIsPrefix);
+      if (!corrected.empty()) {
+        std::string fuzzy = "{title headings body} : (";
+        fuzzy += MatchExpression(corrected, query.lastIsPrefix);
+        fuzzy += ')';
+        std::vector<sqlite3_int64> exact;
+        for (const Ranked& ranked : ranking.rows) exact.push_back(ranked.row);
+        const std::size_t before = ranking.rows.size();
+        found.Reset();
+        found.Bind(1, fuzzy);
+        while (found.Step()) {
+          const sqlite3_int64 row = found.Integer(0);
+          if (std::find(exact.begin(), exact.end(), row) != exact.end()) continue;
+          add(row, sqlite3_column_double(found.Handle(), 1), 1);
+          ranking.rows.back().tier += kTierCorrected;
+        }
+        if (ranking.rows.size() > before) {
+          ranking.expressions.push_back(fuzzy);
+          for (const auto& term : corrected) {
+            if (!ranking.searchedFor.empty()) ranking.searchedFor += u' ';
+            ranking.searchedFor += term;
+          }
+        }
+      }
+    }
     // A page whose title or a heading holds every identifier typed, whole, is the page about it.
     if (!query.identifiers.empty()) {
       Statement named(db_->db, "SELECT title, headings FROM store WHERE id = ?1");
       for (Ranked& ranked : ranking.rows) {
+        if (ranked.tier >= kTierCorrected) continue;
         named.Bind(1, ranked.row);
         if (named.Step()) {
           std::string text = IdentifierText(named.Text(0));
@@ -730,6 +809,50 @@ const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
   return ranking;
 }
 
+std::vector<std::u16string> TSearchIndex::Corrected(const std::vector<std::u16string>& terms,
+                                                    bool lastIsPrefix) const {
+  const auto& vocabulary = db_->Vocabulary();
+  std::vector<std::u16string> corrected = terms;
+  bool changed = false;
+  for (std::size_t t = 0; t < terms.size(); ++t) {
+    const std::vector<std::string> words = IndexWords(db_->db, ToUtf8(terms[t]));
+    // Identifiers are typed as they are written.
+    if (words.size() != 1) continue;
+    const std::string& word = words.front();
+    if (CharacterCount(terms[t]) < kMinCorrected) continue;
+    const bool prefix = lastIsPrefix && t + 1 == terms.size();
+    const auto at = std::lower_bound(vocabulary.begin(), vocabulary.end(), word,
+                                     [](const std::pair<std::string, int>& entry,
+                                        const std::string& w) { return entry.first < w; });
+    if (at != vocabulary.end() && prefix && at->first.starts_with(word)) continue;
+    // A word the documentation holds on a few pages may be a typing mistake in them: a word
+    // near it on more pages is searched too.
+    const int known = at != vocabulary.end() && at->first == word ? at->second : 0;
+    if (known >= static_cast<int>(kFewResults)) continue;
+    const std::size_t limit = CharacterCount(terms[t]) >= kTwoEdits ? 2 : 1;
+    const std::pair<std::string, int>* best = nullptr;
+    std::size_t bestDistance = limit + 1;
+    for (const auto& entry : vocabulary) {
+      const std::string& candidate = entry.first;
+      if (candidate.size() + limit < word.size() || candidate.size() > word.size() + limit)
+        continue;
+      if (entry.second <= known || candidate == word) continue;
+      if (candidate.find_first_not_of("0123456789") == std::string::npos) continue;
+      const std::size_t distance = EditDistance(word, candidate, limit);
+      if (distance < bestDistance ||
+          (distance == bestDistance && best && entry.second > best->second)) {
+        best = &entry;
+        bestDistance = distance;
+      }
+    }
+    if (!best) continue;
+    corrected[t] = FromUtf8(best->first);
+    changed = true;
+  }
+  if (!changed) corrected.clear();
+  return corrected;
+}
+
 void TSearchIndex::TellApart(const Ranking& ranking, sqlite3_int64 row, TSearchHit& hit) const {
   const auto index = static_cast<std::size_t>(row - 1);
   if (index >= db_->rowTitles.size()) return;
@@ -750,6 +873,7 @@ TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view 
   TSearchResults results;
   const Ranking& ranking = Rank(text, language);
   results.total = ranking.rows.size();
+  results.searchedFor = ranking.searchedFor;
   if (offset >= ranking.rows.size()) return results;
   const std::size_t end = std::min(ranking.rows.size(), offset + count);
   if (!ranking.cjk) {

@@ -32,6 +32,10 @@ struct TSearchHit {
 struct TSearchResults {
   std::vector<TSearchHit> hits;
   std::size_t total = 0;
+  // The words searched besides those typed, when a word typed found nothing or little and words
+  // of the documentation's own a typing mistake or two away were searched too ("vacuum" for
+  // "vacum"); their pages come after those of the words typed. Empty otherwise.
+  std::u16string searchedFor;
 };
 
 struct TBuildEvents {
@@ -100,11 +104,16 @@ class TSearchIndex {
     bool cjk = false;
     std::vector<std::string> expressions;
     std::vector<Ranked> rows;
+    std::u16string searchedFor;
     // How many pages found have each title, and each title and first heading.
     std::unordered_map<std::string, int> titles;
     std::unordered_map<std::string, int> headings;
   };
   const Ranking& Rank(std::u16string_view query, std::u16string_view language) const;
+  // The terms with each word that the documentation does not hold replaced by the nearest that
+  // it does, or nothing when no word was replaced.
+  std::vector<std::u16string> Corrected(const std::vector<std::u16string>& terms,
+                                        bool lastIsPrefix) const;
   void TellApart(const Ranking& ranking, long long row, TSearchHit& hit) const;
 
   std::unique_ptr<Database> db_;

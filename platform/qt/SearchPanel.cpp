@@ -284,6 +284,7 @@ void SearchPanel::search() {
   results_->clear();
   query_ = field_->text();
   total_ = 0;
+  searchedFor_.clear();
   if (query_.trimmed().isEmpty()) {
     status_->clear();
     return;
@@ -292,7 +293,12 @@ void SearchPanel::search() {
   if (total_ == 0) {
     status_->setText(FromU16(SearchText(language_, TSearchText::NoPagesFound)));
   } else {
-    status_->setText(FromU16(SearchPageCount(language_, total_)));
+    QString status = FromU16(SearchPageCount(language_, total_));
+    // Words searched besides those typed are named, so that the reader sees why a page came.
+    if (!searchedFor_.isEmpty())
+      status +=
+          QStringLiteral(" \u2013 ") + FromU16(SearchShowingFor(language_, ToU16(searchedFor_)));
+    status_->setText(status);
     results_->setCurrentRow(0);
     fill();
   }
@@ -303,6 +309,7 @@ void SearchPanel::showMore() {
   if (shown > 0 && shown >= total_) return;
   const auto found = index_->Find(ToU16(query_), ToU16(readerLanguage()), shown, kMaxResults);
   total_ = found.total;
+  searchedFor_ = FromU16(found.searchedFor);
   for (const auto& hit : found.hits) {
     QString title = FromU16(hit.title.empty() ? hit.page : hit.title);
     // Pages of the same title are told apart by their heading or path.

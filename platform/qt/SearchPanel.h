@@ -92,6 +92,8 @@ class SearchPanel : public QFrame {
   // The query the list shows the results of, and how many it found.
   QString query_;
   std::size_t total_ = 0;
+  // The words searched besides those typed, for a typing mistake.
+  QString searchedFor_;
   // Counts the results opened, so that a page still loading for an earlier one is not
   // searched for the later one's word.
   int opening_ = 0;

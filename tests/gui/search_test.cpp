@@ -146,6 +146,10 @@ TEST(Search, PanelSpeaksEnglishToAGermanReader) {
   QTest::keyClicks(host.panel()->field(), QStringLiteral("sync"));
   EXPECT_TRUE(host.panel()->statusText().endsWith(QStringLiteral(" Seiten")))
       << host.panel()->statusText().toStdString();
+  // A typing mistake: the panel says which word it searched.
+  host.panel()->field()->setText(QStringLiteral("synk "));
+  EXPECT_TRUE(host.panel()->statusText().endsWith(QStringLiteral(" \u2013 Ergebnisse für sync")))
+      << host.panel()->statusText().toStdString();
   host.panel()->field()->setText(QStringLiteral("qqqzzzxxx"));
   EXPECT_EQ(host.panel()->statusText(), QStringLiteral("Keine Seiten gefunden"));
 }

@@ -359,6 +359,57 @@ TEST(SearchIndex, ResultsWithTheSameTitleCannotBeToldApart) {
                                                       {u"api.html", u""}}));
 }
 
+TEST(SearchIndex, TypingMistakesFindNothing) {
+  FakePages pages;
+  pages
+      .Add(u"vacuum.html", Page("VACUUM",
+                                "<p>VACUUM reclaims storage occupied by dead "
+                                "tuples.</p>"))
+      .Add(u"savepoint.html", Page("SAVEPOINT",
+                                   "<p>SAVEPOINT defines a new savepoint within "
+                                   "the current transaction.</p>"))
+      .Add(u"explain.html", Page("EXPLAIN",
+                                 "<p>EXPLAIN shows the execution plan of a "
+                                 "statement.</p>"))
+      .Add(u"routine.html", Page("Routine Maintenance", "<p>Run vacuum daily.</p>"))
+      .Add(u"typo.html", Page("Notes", "<p>A page that writes vacum by mistake.</p>"))
+      .Add(u"tables.html", Page("Tables", "<p>The tab key and the table.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  struct Case {
+    std::u16string query;
+    std::u16string first;
+    std::u16string searchedFor;
+  };
+  const Case cases[] = {
+      // One letter left out, two swapped, one too many, one wrong: found by the word meant.
+      {u"savepiont", u"savepoint.html", u"savepoint"},
+      {u"explian ", u"explain.html", u"explain"},
+      {u"vaccuum ", u"vacuum.html", u"vacuum"},
+      {u"statemant plan", u"explain.html", u"statement plan"},
+      // Still being typed: the start of a word the documentation holds is no mistake.
+      {u"savepo", u"savepoint.html", u""},
+      // A word found on a page or two is searched as typed first, its near word after.
+      {u"vacum ", u"typo.html", u"vacuum"},
+      // Words the documentation holds on enough pages, and short words, are left as typed.
+      {u"vacuum", u"vacuum.html", u""},
+      {u"tae ", u"", u""},
+      {u"tabe ", u"tables.html", u"tab"},
+  };
+  for (const Case& c : cases) {
+    const TSearchResults results = index.Find(c.query, u"", 0, 20);
+    EXPECT_EQ(ToUtf8(results.searchedFor), ToUtf8(c.searchedFor)) << ToUtf8(c.query);
+    if (c.first.empty()) {
+      EXPECT_EQ(results.total, 0u) << ToUtf8(c.query);
+      continue;
+    }
+    ASSERT_FALSE(results.hits.empty()) << ToUtf8(c.query);
+    EXPECT_EQ(ToUtf8(results.hits.front().page), ToUtf8(c.first)) << ToUtf8(c.query);
+    // The excerpt marks the word searched.
+    EXPECT_FALSE(results.hits.front().highlights.empty()) << ToUtf8(c.query);
+  }
+}
+
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
   FakePages pages;
   pages.Add(
