@@ -471,7 +471,8 @@ struct TParsedPage {
 
 TParsedPage ParsePage(TPageSource& source, const std::u16string& page) {
   TParsedPage parsed{page, std::nullopt, {}, {}};
-  if (auto bytes = source.Read(page)) {
+  std::u16string problem;
+  if (auto bytes = source.Read(page, problem)) {
     parsed.text = ExtractPageText(*bytes);
     if (!parsed.text) {
       parsed.failure = u"not an HTML page that can be parsed";
@@ -479,7 +480,7 @@ TParsedPage ParsePage(TPageSource& source, const std::u16string& page) {
       parsed.packedBody = Pack(parsed.text->body);
     }
   } else {
-    parsed.failure = u"cannot be read";
+    parsed.failure = problem.empty() ? u"cannot be read" : problem;
   }
   return parsed;
 }
@@ -567,6 +568,9 @@ TSearchIndex::~TSearchIndex() = default;
 
 void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
   const std::vector<std::u16string> pages = source.Pages();
+  // A page the listing could not name is reported, and the others are indexed.
+  if (events.skipped)
+    for (const auto& [page, reason] : source.LeftOut()) events.skipped(page, reason);
   ranking_->valid = false;
   db_->vocabularyRead = false;
   const auto cancelled = [&] { return events.cancel && events.cancel->load(); };

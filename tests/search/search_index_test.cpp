@@ -26,20 +26,30 @@ class FakePages : public TPageSource {
     unreadable_.push_back(page);
     return *this;
   }
+  // A page the listing could not name.
+  FakePages& AddUnnamed(const std::u16string& shown) {
+    leftOut_.emplace_back(shown, u"its name is not UTF-8");
+    return *this;
+  }
+  std::vector<std::pair<std::u16string, std::u16string>> LeftOut() override { return leftOut_; }
   std::vector<std::u16string> Pages() override {
     std::vector<std::u16string> names = unreadable_;
     for (const auto& [name, html] : pages_) names.push_back(name);
     return names;
   }
-  std::optional<std::string> Read(const std::u16string& page) override {
+  std::optional<std::string> Read(const std::u16string& page, std::u16string& problem) override {
     const auto found = pages_.find(page);
-    if (found == pages_.end()) return std::nullopt;
+    if (found == pages_.end()) {
+      problem = u"it cannot be read";
+      return std::nullopt;
+    }
     return found->second;
   }
 
  private:
   std::map<std::u16string, std::string> pages_;
   std::vector<std::u16string> unreadable_;
+  std::vector<std::pair<std::u16string, std::u16string>> leftOut_;
 };
 
 std::string Page(const std::string& title, const std::string& body, const std::string& lang = "") {
@@ -452,7 +462,8 @@ TEST(SearchIndex, BadPagesAreSkippedAndReportedOnceTheRestIsIndexed) {
   pages.Add(u"good.htm", Page("Good", "<p>antenna</p>"))
       .Add(u"binary.htm", std::string("GIF89a\0\0\0antenna", 16))
       .AddUnreadable(u"gone.htm")
-      .Add(u"hidden.htm", "<meta name=\"robots\" content=\"noindex\"><p>antenna</p>");
+      .Add(u"hidden.htm", "<meta name=\"robots\" content=\"noindex\"><p>antenna</p>")
+      .AddUnnamed(u"caf\\xE9.htm");
   std::map<std::u16string, int> skipped;
   std::size_t lastDone = 0, lastTotal = 0;
   TBuildEvents events;
@@ -463,7 +474,8 @@ TEST(SearchIndex, BadPagesAreSkippedAndReportedOnceTheRestIsIndexed) {
   };
   TSearchIndex index;
   index.Build(pages, events);
-  EXPECT_EQ(skipped, (std::map<std::u16string, int>{{u"binary.htm", 1}, {u"gone.htm", 1}}));
+  EXPECT_EQ(skipped, (std::map<std::u16string, int>{
+                         {u"binary.htm", 1}, {u"gone.htm", 1}, {u"caf\\xE9.htm", 1}}));
   EXPECT_EQ(PagesFound(index, u"antenna"), std::vector<std::u16string>{u"good.htm"});
   EXPECT_EQ(index.PageCount(), 1u);
   EXPECT_EQ(lastDone, 4u);
