@@ -13,8 +13,12 @@ namespace dochost::search {
 
 namespace {
 
-// Deeper than any page a person writes; a page nested deeper is not read.
-constexpr std::size_t kMaxDepth = 4096;
+// Deeper than any page a person writes; a page nested deeper is not read. The parser's time
+// grows with the square of the nesting, so the page is refused before it is parsed.
+constexpr std::size_t kMaxDepth = 512;
+// A title is a line; one longer than this is cut, so that no reader's list has to lay out a
+// megabyte of title.
+constexpr std::size_t kMaxTitleBytes = 1000;
 
 // Windows-1252's characters for the bytes 0x80 to 0x9F; the rest equal their code points.
 constexpr std::array<char16_t, 32> kWindows1252 = {
@@ -377,6 +381,86 @@ struct Walker {
   }
 };
 
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view lower) {
+  if (text.size() - at < lower.size()) return false;
+  for (std::size_t k = 0; k < lower.size(); ++k) {
+    char c = text[at + k];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[k]) return false;
+  }
+  return true;
+}
+
+// Elements without content, or whose end the parser supplies when the next one starts: they
+// add no depth.
+bool AddsNoDepth(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
+      "area",  "base",   "basefont", "bgsound", "br",    "col",   "embed",    "frame",
+      "hr",    "img",    "input",    "keygen",  "link",  "meta",  "param",    "source",
+      "track", "wbr",    "p",        "li",      "dt",    "dd",    "tr",       "td",
+      "th",    "option", "optgroup", "thead",   "tbody", "tfoot", "colgroup", "caption",
+      "rt",    "rp",     "html",     "head",    "body"};
+  for (const std::string_view known : kNames)
+    if (known == name) return true;
+  return false;
+}
+
+// Whether the page's elements nest deeper than `limit`, judged from its tags before it is
+// parsed: start tags less end tags, leaving out those that add no depth, and text elements'
+// content.
+bool NestsDeeperThan(std::string_view html, std::size_t limit) {
+  std::size_t depth = 0;
+  bool linkOpen = false;
+  std::size_t at = 0;
+  while ((at = html.find('<', at)) != std::string_view::npos) {
+    ++at;
+    if (StartsWithNoCase(html, at, "!--")) {
+      at = html.find("-->", at + 3);
+      if (at == std::string_view::npos) break;
+      continue;
+    }
+    const bool closing = at < html.size() && html[at] == '/';
+    if (closing) ++at;
+    const std::size_t start = at;
+    while (at < html.size() && IsNameCharacter(html[at]) && at - start < 16) ++at;
+    if (at == start) continue;
+    const std::string name = Lowercase(html.substr(start, at - start));
+    const std::size_t end = html.find('>', at);
+    if (end == std::string_view::npos) break;
+    const bool selfClosing = html[end - 1] == '/';
+    at = end + 1;
+    if (closing) {
+      if (AddsNoDepth(name) || (name == "a" && !linkOpen)) continue;
+      if (name == "a") linkOpen = false;
+      if (depth > 0) --depth;
+      continue;
+    }
+    if (name == "script" || name == "style" || name == "textarea" || name == "title" ||
+        name == "xmp" || name == "noembed" || name == "noframes") {
+      // Their content is text, not tags.
+      const std::string endTag = "</" + name;
+      while (at < html.size() && !StartsWithNoCase(html, at, endTag)) {
+        at = html.find('<', at + 1);
+        if (at == std::string_view::npos) return false;
+      }
+      at += endTag.size();
+      continue;
+    }
+    if (AddsNoDepth(name) || selfClosing) continue;
+    // A link inside a link ends the first.
+    if (name == "a") {
+      if (linkOpen) continue;
+      linkOpen = true;
+    }
+    if (++depth > limit) return true;
+  }
+  return false;
+}
+
 void Trim(std::string& text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
   std::size_t start = 0;
@@ -391,6 +475,7 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
   if (html.substr(0, 3) == "\xEF\xBB\xBF") html.remove_prefix(3);
   // No HTML page holds NUL bytes; a file that does is something else named .htm.
   if (html.find('\0') != std::string_view::npos) return std::nullopt;
+  if (NestsDeeperThan(html, kMaxDepth)) return std::nullopt;
   std::string converted;
   if (!IsUtf8(html)) {
     converted = FromWindows1252(html);
@@ -450,6 +535,12 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
   if (tooDeep) return std::nullopt;
   walker.Finish();
   Trim(walker.page.title);
+  if (walker.page.title.size() > kMaxTitleBytes) {
+    std::size_t cut = kMaxTitleBytes;
+    while (cut > 0 && (static_cast<unsigned char>(walker.page.title[cut]) & 0xC0) == 0x80) --cut;
+    walker.page.title.resize(cut);
+    walker.page.title += "\u2026";
+  }
   Trim(walker.page.headings);
   Trim(walker.page.body);
   return std::move(walker.page);

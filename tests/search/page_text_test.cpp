@@ -161,11 +161,42 @@ TEST(PageText, BinaryFileNamedHtmIsRefused) {
   EXPECT_FALSE(ExtractPageText(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)).has_value());
 }
 
-TEST(PageText, NestingDeeperThanAnyPageIsRefusedWithoutCrashing) {
-  std::string html;
-  for (int i = 0; i < 10000; ++i) html += "<div>";
-  html += "deep";
-  EXPECT_FALSE(ExtractPageText(html).has_value());
+TEST(PageText, NestingDeeperThanAnyPageIsParsedAtAll) {
+  // Refused before parsing: the parser takes time by the square of the nesting.
+  for (const std::string element : {"div", "b", "span", "table", "blockquote"}) {
+    std::string html = "<body>";
+    for (int i = 0; i < 160000; ++i) html += "<" + element + ">";
+    html += "deep";
+    EXPECT_FALSE(ExtractPageText(html).has_value()) << element;
+  }
+}
+
+TEST(PageText, LongPagesOfUnclosedElementsAreTakenForDeep) {
+  // Paragraphs, list items, cells and links the parser closes itself; script that only looks
+  // like tags; void elements.
+  std::string html = "<body><script>var s = '";
+  for (int i = 0; i < 2000; ++i) html += "<div>";
+  html += "';</script><table>";
+  for (int i = 0; i < 2000; ++i)
+    html +=
+        "<p>para<li>item<dt>term<dd>text<tr><td>cell<a name=x>link<br><img src=a.png>"
+        "<hr/><!-- <div> -->";
+  html += "</table><div><div><p>end</div></div>";
+  const auto page = ExtractPageText(html);
+  ASSERT_TRUE(page.has_value());
+  EXPECT_NE(page->body.find("end"), std::string::npos);
+}
+
+TEST(PageText, MegabyteTitleIsKeptWhole) {
+  std::string title;
+  for (int i = 0; i < 200000; ++i) title += "Wörter ";
+  const TPageText page = Extract("<title>" + title + "</title><p>text</p>");
+  EXPECT_LE(page.title.size(), 1003u);
+  EXPECT_EQ(page.title.rfind("\xE2\x80\xA6"), page.title.size() - 3);
+  // Cut between characters, never inside one.
+  EXPECT_EQ(page.title.substr(0, 15), "Wörter Wörter");
+  const std::size_t lead = page.title.size() - 4;
+  EXPECT_NE(static_cast<unsigned char>(page.title[lead]) & 0xC0, 0xC0);
 }
 
 }  // namespace
