@@ -19,6 +19,9 @@
 #include <QWebEngineView>
 #include <QtDebug>
 #include <QtGlobal>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "app/HostText.h"
 #include "platform/qt/FindBar.h"
@@ -206,9 +209,18 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
   hide();
 }
 
+struct SearchPanel::Builder {
+  std::mutex mutex;
+  // Null once the panel is gone: the thread then tells no one.
+  SearchPanel* panel = nullptr;
+  std::atomic<bool> cancel{false};
+};
+
 SearchPanel::~SearchPanel() {
-  cancel_ = true;
-  if (builder_.joinable()) builder_.join();
+  if (!builder_) return;
+  std::lock_guard lock(builder_->mutex);
+  builder_->panel = nullptr;
+  builder_->cancel = true;
 }
 
 void SearchPanel::open() {
@@ -230,25 +242,25 @@ QString SearchPanel::statusText() const {
 }
 
 void SearchPanel::startBuilding() {
-  index_ = std::make_unique<search::TSearchIndex>();
+  index_ = std::make_shared<search::TSearchIndex>();
+  builder_ = std::make_shared<Builder>();
+  builder_->panel = this;
   status_->setText(FromU16(SearchText(language_, TSearchText::Indexing)));
-  search::TSearchIndex* index = index_.get();
-  const std::u16string folder = folder_;
-  // The panel joins the thread before it goes, so `this` outlives it; what the thread tells
-  // the window is queued to the window's thread.
-  builder_ = std::thread([this, index, folder] {
-    search::TFolderPageSource source(folder);
+  std::unique_ptr<search::TPageSource> source =
+      makeSource ? makeSource() : std::make_unique<search::TFolderPageSource>(folder_);
+  // The thread holds the index and what it shares with the panel, and is not joined: a page
+  // that takes long to read must not hold the window up as it closes. What it tells the panel
+  // is queued to the panel's thread while the panel is there.
+  std::thread([builder = builder_, index = index_, source = std::move(source)] {
     search::TBuildEvents events;
-    events.cancel = &cancel_;
-    events.progress = [this](std::size_t done, std::size_t total) {
+    events.cancel = &builder->cancel;
+    events.progress = [builder](std::size_t done, std::size_t total) {
       if (done % kProgressStep != 0 && done != total) return;
-      QMetaObject::invokeMethod(
-          this,
-          [this, done, total] {
-            if (ready_) return;
-            status_->setText(FromU16(SearchProgress(language_, done, total)));
-          },
-          Qt::QueuedConnection);
+      std::lock_guard lock(builder->mutex);
+      if (SearchPanel* panel = builder->panel)
+        QMetaObject::invokeMethod(
+            panel, [panel, done, total] { panel->showProgress(done, total); },
+            Qt::QueuedConnection);
     };
     // Reported on standard error, not in the host's log, once per page.
     events.skipped = [](const std::u16string& page, const std::u16string& reason) {
@@ -256,16 +268,21 @@ void SearchPanel::startBuilding() {
                qUtf8Printable(FromU16(reason)));
     };
     try {
-      index->Build(source, events);
+      index->Build(*source, events);
     } catch (const std::exception& error) {
       qWarning("Search: the index could not be built: %s", error.what());
     }
-    QMetaObject::invokeMethod(this, &SearchPanel::built, Qt::QueuedConnection);
-  });
+    std::lock_guard lock(builder->mutex);
+    if (builder->panel)
+      QMetaObject::invokeMethod(builder->panel, &SearchPanel::built, Qt::QueuedConnection);
+  }).detach();
+}
+
+void SearchPanel::showProgress(std::size_t done, std::size_t total) {
+  if (!ready_) status_->setText(FromU16(SearchProgress(language_, done, total)));
 }
 
 void SearchPanel::built() {
-  if (builder_.joinable()) builder_.join();
   ready_ = true;
   status_->clear();
   search();
@@ -318,7 +335,10 @@ void SearchPanel::showMore() {
     const QString excerpt = FromU16(hit.excerpt);
     item->setData(kPageRole, FromU16(hit.page));
     item->setData(kExcerptRole, excerpt);
-    item->setToolTip(FromU16(hit.page));
+    // A tooltip is read as markup when it looks like markup: the file name is escaped inside
+    // markup of the panel's own, so that it always shows as written.
+    item->setToolTip(QStringLiteral("<p style=\"white-space:pre\">%1</p>")
+                         .arg(FromU16(hit.page).toHtmlEscaped()));
     QVariantList highlights;
     for (const auto& [start, length] : hit.highlights) {
       highlights << static_cast<int>(start) << static_cast<int>(length);

@@ -2,11 +2,9 @@
 
 #include <QFrame>
 #include <QUrl>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 class QLabel;
 class QLineEdit;
@@ -19,8 +17,9 @@ namespace dochost {
 class FindBar;
 struct THostLanguage;
 namespace search {
+class TPageSource;
 class TSearchIndex;
-}
+}  // namespace search
 
 // Search across every page of the documentation: a panel laid over the left side of the
 // browser view, outside any layout, so that the page keeps its size. The index is built in
@@ -43,7 +42,11 @@ class SearchPanel : public QFrame {
   // The panel speaks `language`.
   SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar, std::u16string folder,
               std::function<QUrl()> readingUrl, const THostLanguage& language);
+  // Never waits for the index: a build still running is told to stop and left to end alone.
   ~SearchPanel() override;
+
+  // Where the index reads the pages from: the documentation folder unless replaced.
+  std::function<std::unique_ptr<search::TPageSource>()> makeSource;
 
   void open();
   void dismiss();
@@ -67,6 +70,7 @@ class SearchPanel : public QFrame {
 
  private:
   void startBuilding();
+  void showProgress(std::size_t done, std::size_t total);
   void built();
   void search();
   // Adds the next results to the list, when there are more.
@@ -85,9 +89,10 @@ class SearchPanel : public QFrame {
   QLineEdit* field_;
   QLabel* status_;
   QListWidget* results_;
-  std::unique_ptr<search::TSearchIndex> index_;
-  std::thread builder_;
-  std::atomic<bool> cancel_{false};
+  // What the panel shares with the thread that builds the index, which may outlive it.
+  struct Builder;
+  std::shared_ptr<search::TSearchIndex> index_;
+  std::shared_ptr<Builder> builder_;
   bool ready_ = false;
   // The query the list shows the results of, and how many it found.
   QString query_;

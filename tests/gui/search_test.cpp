@@ -12,14 +12,20 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTextDocument>
 #include <QWebEngineView>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/qt/FindBar.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/SearchPanel.h"
+#include "search/PageSource.h"
 #include "tests/gui/Harness.h"
 
 namespace dochost::testing {
@@ -186,6 +192,65 @@ TEST(Search, CountSaysEveryPageFoundAndScrollingReachesThemAll) {
   for (int i = 0; i < list->count(); ++i)
     pages.insert(list->item(i)->data(SearchPanel::kPageRole).toString());
   EXPECT_EQ(pages.size(), 57);
+}
+
+// Pages whose reading does not end until the test lets it, as on a medium that hangs.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  std::atomic<bool> entered{false};
+  void release() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+class StuckPages : public search::TPageSource {
+ public:
+  explicit StuckPages(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+  std::vector<std::u16string> Pages() override { return {u"a.htm", u"b.htm"}; }
+  std::optional<std::string> Read(const std::u16string&, std::u16string&) override {
+    gate_->entered = true;
+    std::unique_lock lock(gate_->mutex);
+    gate_->changed.wait(lock, [&] { return gate_->open; });
+    return std::string("<p>text</p>");
+  }
+
+ private:
+  std::shared_ptr<Gate> gate_;
+};
+
+TEST(Search, ClosingTheWindowWaitsForTheIndexToBeBuilt) {
+  const auto gate = std::make_shared<Gate>();
+  {
+    SampleHost host;
+    ASSERT_TRUE(host.open());
+    ASSERT_NE(host.panel(), nullptr);
+    host.panel()->makeSource = [gate] { return std::make_unique<StuckPages>(gate); };
+    host.reader().openSearch();
+    ASSERT_TRUE(WaitFor([&] { return gate->entered.load(); }));
+    // The window goes, with the panel, while a page is still being read.
+  }
+  gate->release();
+}
+
+TEST(Search, ResultsTooltipShowsAFileNameAsMarkup) {
+  ManyPagesHost host(1);
+  std::ofstream(host.folder() / "<i>note<i> &amp; more.htm")
+      << "<!DOCTYPE html><title>Note</title><p>A note on the valve.</p>";
+  ASSERT_TRUE(host.show());
+  host.window().reader().openSearch();
+  ASSERT_TRUE(WaitFor([&] { return host.panel() && host.panel()->indexReady(); }));
+  QTest::keyClicks(host.panel()->field(), QStringLiteral("note"));
+  ASSERT_EQ(host.panel()->results()->count(), 1);
+  const QString tooltip = host.panel()->results()->item(0)->toolTip();
+  // Shown as the rich text it is, it reads as the file name, letter for letter.
+  ASSERT_TRUE(Qt::mightBeRichText(tooltip));
+  QTextDocument shown;
+  shown.setHtml(tooltip);
+  EXPECT_EQ(shown.toPlainText(), QStringLiteral("<i>note<i> &amp; more.htm"));
 }
 
 TEST(Search, PagesInTheLanguageBeingReadComeFirst) {
