@@ -277,7 +277,11 @@ std::string MatchExpression(const std::vector<std::u16string>& terms, bool lastI
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t n = a.size(), m = b.size();
   if ((n > m ? n - m : m - n) > limit) return limit + 1;
-  std::vector<std::size_t> before(m + 1), previous(m + 1), current(m + 1);
+  // Reused from call to call: the whole vocabulary may be compared with a word.
+  thread_local std::vector<std::size_t> before, previous, current;
+  before.assign(m + 1, 0);
+  previous.assign(m + 1, 0);
+  current.assign(m + 1, 0);
   for (std::size_t j = 0; j <= m; ++j) previous[j] = j;
   for (std::size_t i = 1; i <= n; ++i) {
     current[0] = i;
@@ -687,8 +691,8 @@ std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16s
   return Find(text, language, 0, limit).hits;
 }
 
-const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
-                                                std::u16string_view language) const {
+TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
+                                          std::u16string_view language) const {
   Ranking& ranking = *ranking_;
   if (ranking.valid && ranking.query == text && ranking.language == language) return ranking;
   ranking = Ranking{};
@@ -715,11 +719,33 @@ const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
     expression += ')';
     ranking.expressions.push_back(expression);
     Statement found(db_->db, "SELECT rowid, rank FROM pages WHERE pages MATCH ?1");
-    found.Bind(1, expression);
-    while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), 0);
+    const auto rankAll = [&](const std::string& match) {
+      found.Bind(1, match);
+      while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), 0);
+      found.Reset();
+    };
+    if (lang.empty()) {
+      rankAll(expression);
+    } else {
+      // The reader's language's pages are ranked now; the others are only counted, and ranked
+      // when the reader scrolls to them: ranking is most of a query's time.
+      std::string language = "lang : ";
+      language += Quoted(lang);
+      rankAll(expression + " AND " + language);
+      const std::string others = expression + " NOT " + language;
+      Statement count(db_->db, "SELECT count(*) FROM pages WHERE pages MATCH ?1");
+      count.Bind(1, others);
+      const auto otherCount = count.Step() ? static_cast<std::size_t>(count.Integer(0)) : 0;
+      if (ranking.rows.size() + otherCount < kFewResults) {
+        rankAll(others);
+      } else {
+        ranking.pending = others;
+        ranking.pendingCount = otherCount;
+      }
+    }
     // A word that finds nothing or little may be mistyped: the documentation's own words a
     // typing mistake or two away are searched too, their pages after those of the words typed.
-    if (ranking.rows.size() < kFewResults) {
+    if (ranking.rows.size() + ranking.pendingCount < kFewResults) {
       const std::vector<std::u16string> corrected = Corrected(query.terms, query.lastIsPrefix);
       if (!corrected.empty()) {
         std::string fuzzy = "{title headings body} : (";
@@ -745,26 +771,8 @@ const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
         }
       }
     }
-    // A page whose title or a heading holds every identifier typed, whole, is the page about it.
-    if (!query.identifiers.empty()) {
-      Statement named(db_->db, "SELECT title, headings FROM store WHERE id = ?1");
-      for (Ranked& ranked : ranking.rows) {
-        if (ranked.tier >= kTierCorrected) continue;
-        named.Bind(1, ranked.row);
-        if (named.Step()) {
-          std::string text = IdentifierText(named.Text(0));
-          text += '\n';
-          text += IdentifierText(named.Text(1));
-          for (const std::string& identifier : query.identifiers) {
-            if (!HoldsWhole(text, identifier)) {
-              ranked.tier += kTierNotNamed;
-              break;
-            }
-          }
-        }
-        named.Reset();
-      }
-    }
+    ranking.identifiers = query.identifiers;
+    MarkNamed(ranking, 0);
   } else {
     // Runs of Chinese, Japanese or Korean characters are looked up as they stand, in the table
     // of three-character sequences; shorter words than three characters are too short for it
@@ -804,12 +812,7 @@ const TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
     while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), -1);
   }
   std::sort(ranking.rows.begin(), ranking.rows.end());
-  for (const Ranked& ranked : ranking.rows) {
-    const auto index = static_cast<std::size_t>(ranked.row - 1);
-    if (index >= db_->rowTitles.size()) continue;
-    ++ranking.titles[db_->rowTitles[index]];
-    ++ranking.headings[db_->rowTitles[index] + '\n' + db_->rowHeadings[index]];
-  }
+  Count(ranking, 0);
   return ranking;
 }
 
@@ -857,6 +860,55 @@ std::vector<std::u16string> TSearchIndex::Corrected(const std::vector<std::u16st
   return corrected;
 }
 
+void TSearchIndex::MarkNamed(Ranking& ranking, std::size_t from) const {
+  // A page whose title or a heading holds every identifier typed, whole, is the page about it.
+  if (ranking.identifiers.empty()) return;
+  Statement named(db_->db, "SELECT title, headings FROM store WHERE id = ?1");
+  for (std::size_t i = from; i < ranking.rows.size(); ++i) {
+    Ranked& ranked = ranking.rows[i];
+    if (ranked.tier >= kTierCorrected) continue;
+    named.Bind(1, ranked.row);
+    if (named.Step()) {
+      std::string text = IdentifierText(named.Text(0));
+      text += '\n';
+      text += IdentifierText(named.Text(1));
+      for (const std::string& identifier : ranking.identifiers) {
+        if (!HoldsWhole(text, identifier)) {
+          ranked.tier += kTierNotNamed;
+          break;
+        }
+      }
+    }
+    named.Reset();
+  }
+}
+
+void TSearchIndex::RankPending(Ranking& ranking) const {
+  if (ranking.pending.empty()) return;
+  const std::size_t from = ranking.rows.size();
+  Statement found(db_->db, "SELECT rowid, rank FROM pages WHERE pages MATCH ?1");
+  found.Bind(1, ranking.pending);
+  while (found.Step()) {
+    const sqlite3_int64 row = found.Integer(0);
+    ranking.rows.push_back({kTierOtherLanguage + (db_->IsGenerated(row) ? kTierGenerated : 0),
+                            sqlite3_column_double(found.Handle(), 1), row, 0});
+  }
+  ranking.pending.clear();
+  ranking.pendingCount = 0;
+  MarkNamed(ranking, from);
+  std::sort(ranking.rows.begin() + static_cast<std::ptrdiff_t>(from), ranking.rows.end());
+  Count(ranking, from);
+}
+
+void TSearchIndex::Count(Ranking& ranking, std::size_t from) const {
+  for (std::size_t i = from; i < ranking.rows.size(); ++i) {
+    const auto index = static_cast<std::size_t>(ranking.rows[i].row - 1);
+    if (index >= db_->rowTitles.size()) continue;
+    ++ranking.titles[db_->rowTitles[index]];
+    ++ranking.headings[db_->rowTitles[index] + '\n' + db_->rowHeadings[index]];
+  }
+}
+
 void TSearchIndex::TellApart(const Ranking& ranking, sqlite3_int64 row, TSearchHit& hit) const {
   const auto index = static_cast<std::size_t>(row - 1);
   if (index >= db_->rowTitles.size()) return;
@@ -875,37 +927,56 @@ void TSearchIndex::TellApart(const Ranking& ranking, sqlite3_int64 row, TSearchH
 TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view language,
                                   std::size_t offset, std::size_t count) const {
   TSearchResults results;
-  const Ranking& ranking = Rank(text, language);
-  results.total = ranking.rows.size();
+  Ranking& ranking = Rank(text, language);
+  results.total = ranking.rows.size() + ranking.pendingCount;
+  if (offset + count > ranking.rows.size()) RankPending(ranking);
   results.searchedFor = ranking.searchedFor;
   if (offset >= ranking.rows.size()) return results;
   const std::size_t end = std::min(ranking.rows.size(), offset + count);
   if (!ranking.cjk) {
     std::string excerpt = "char(1), char(2), '\u2026', ";
     excerpt += std::to_string(kExcerptWords);
-    Statement shown(db_->db, "SELECT title, snippet(pages, 2, " + excerpt +
-                                 "), snippet(pages, 1, " + excerpt +
-                                 ") FROM pages WHERE pages MATCH ?1 AND rowid = ?2");
-    for (std::size_t i = offset; i < end; ++i) {
-      const Ranked& ranked = ranking.rows[i];
-      shown.Bind(1, ranking.expressions[static_cast<std::size_t>(ranked.expression)])
-          .Bind(2, ranked.row);
-      TSearchHit hit = db_->HitFor(ranked.row);
-      if (shown.Step()) {
-        hit.title = FromUtf8(shown.Text(0));
-        ReadMarkedExcerpt(shown.Text(1), hit);
+    // One statement per query that found the rows shown, asking for those rows only: the
+    // query (a prefix may stand for hundreds of words) is read once, not once per row ("+"
+    // keeps SQLite from looking up each row with the query again).
+    std::vector<TSearchHit> hits(end - offset);
+    for (std::size_t expression = 0; expression < ranking.expressions.size(); ++expression) {
+      std::string rows;
+      for (std::size_t i = offset; i < end; ++i) {
+        if (static_cast<std::size_t>(ranking.rows[i].expression) != expression) continue;
+        if (!rows.empty()) rows += ',';
+        rows += std::to_string(ranking.rows[i].row);
+      }
+      if (rows.empty()) continue;
+      Statement shown(db_->db, "SELECT rowid, title, snippet(pages, 2, " + excerpt +
+                                   "), snippet(pages, 1, " + excerpt +
+                                   ") FROM pages WHERE pages MATCH ?1 AND +rowid IN (" + rows + ")");
+      shown.Bind(1, ranking.expressions[expression]);
+      while (shown.Step()) {
+        const sqlite3_int64 row = shown.Integer(0);
+        std::size_t slot = offset;
+        while (slot < end && ranking.rows[slot].row != row) ++slot;
+        if (slot == end) continue;
+        TSearchHit& hit = hits[slot - offset];
+        hit.title = FromUtf8(shown.Text(1));
+        ReadMarkedExcerpt(shown.Text(2), hit);
         // A page found by its headings alone shows them.
         if (hit.highlights.empty()) {
           TSearchHit heading;
-          ReadMarkedExcerpt(shown.Text(2), heading);
+          ReadMarkedExcerpt(shown.Text(3), heading);
           if (!heading.highlights.empty()) {
             hit.excerpt = std::move(heading.excerpt);
             hit.highlights = std::move(heading.highlights);
           }
         }
       }
-      shown.Reset();
-      TellApart(ranking, ranked.row, hit);
+    }
+    for (std::size_t i = offset; i < end; ++i) {
+      TSearchHit hit = db_->HitFor(ranking.rows[i].row);
+      hit.title = std::move(hits[i - offset].title);
+      hit.excerpt = std::move(hits[i - offset].excerpt);
+      hit.highlights = std::move(hits[i - offset].highlights);
+      TellApart(ranking, ranking.rows[i].row, hit);
       results.hits.push_back(std::move(hit));
     }
     return results;

@@ -104,12 +104,23 @@ class TSearchIndex {
     bool cjk = false;
     std::vector<std::string> expressions;
     std::vector<Ranked> rows;
+    // Pages in other languages than the reader's, counted but not yet ranked, and the query
+    // that finds them.
+    std::string pending;
+    std::size_t pendingCount = 0;
+    std::vector<std::string> identifiers;
     std::u16string searchedFor;
     // How many pages found have each title, and each title and first heading.
     std::unordered_map<std::string, int> titles;
     std::unordered_map<std::string, int> headings;
   };
-  const Ranking& Rank(std::u16string_view query, std::u16string_view language) const;
+  Ranking& Rank(std::u16string_view query, std::u16string_view language) const;
+  // Ranks the pages counted but not yet ranked, after those ranked.
+  void RankPending(Ranking& ranking) const;
+  // Ranks the pages from `from` on that do not name the identifiers typed below those that do.
+  void MarkNamed(Ranking& ranking, std::size_t from) const;
+  // Counts the titles and headings of the pages from `from` on, for TellApart.
+  void Count(Ranking& ranking, std::size_t from) const;
   // The terms with each word that the documentation does not hold replaced by the nearest that
   // it does, or nothing when no word was replaced.
   std::vector<std::u16string> Corrected(const std::vector<std::u16string>& terms,

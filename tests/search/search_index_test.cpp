@@ -171,20 +171,35 @@ TEST(SearchIndex, CountIsTrueAndEveryResultIsReachable) {
               Page("Page " + std::to_string(i), text + "and filler words</p>"));
   }
   pages.Add(u"other.htm", Page("Other", "<p>pump</p>"));
+  // Pages in the reader's language, counted and reached before the others.
+  for (int i = 0; i < 5; ++i)
+    pages.Add(u"de/v" + FromUtf8(std::to_string(i)) + u".htm", Page("Ventil", "<p>valve</p>"));
   TSearchIndex index;
   index.Build(pages);
+  const TSearchResults german = index.Find(u"valve", u"de", 0, 3);
+  EXPECT_EQ(german.total, 50u);
+  ASSERT_EQ(german.hits.size(), 3u);
+  EXPECT_EQ(german.hits[0].page.substr(0, 3), u"de/");
+  std::vector<std::u16string> reached;
+  for (std::size_t offset = 0; offset < 50; offset += 7)
+    for (const auto& hit : index.Find(u"valve", u"de", offset, 7).hits) reached.push_back(hit.page);
+  ASSERT_EQ(reached.size(), 50u);
+  EXPECT_EQ(std::set<std::u16string>(reached.begin(), reached.end()).size(), 50u);
+  for (std::size_t i = 0; i < reached.size(); ++i)
+    EXPECT_EQ(reached[i].starts_with(u"de/"), i < 5) << i;
+
   std::vector<std::u16string> all;
-  for (std::size_t offset = 0; offset < 60; offset += 20) {
+  for (std::size_t offset = 0; offset < 70; offset += 20) {
     const TSearchResults results = index.Find(u"valve", u"", offset, 20);
-    EXPECT_EQ(results.total, 45u);
-    EXPECT_EQ(results.hits.size(), offset == 40 ? 5u : offset > 40 ? 0u : 20u) << offset;
+    EXPECT_EQ(results.total, 50u);
+    EXPECT_EQ(results.hits.size(), offset == 40 ? 10u : offset > 40 ? 0u : 20u) << offset;
     for (const auto& hit : results.hits) {
       all.push_back(hit.page);
       EXPECT_FALSE(hit.highlights.empty()) << ToUtf8(hit.page);
     }
   }
-  ASSERT_EQ(all.size(), 45u);
-  EXPECT_EQ(std::set<std::u16string>(all.begin(), all.end()).size(), 45u);
+  ASSERT_EQ(all.size(), 50u);
+  EXPECT_EQ(std::set<std::u16string>(all.begin(), all.end()).size(), 50u);
   // The stretches continue the first one: the same order as asked for at once.
   std::vector<std::u16string> atOnce;
   for (const auto& hit : index.Find(u"valve", u"", 0, 100).hits) atOnce.push_back(hit.page);
