@@ -38,12 +38,15 @@ constexpr std::size_t kExcerptLength = 90;
 constexpr std::size_t kMinPrefix = 3;
 // What ranks a page lower, each below the next: a page found only through a word a typing
 // mistake away from one typed, one in another language than the reader's, one whose title and
-// headings do not name the identifier typed, a generated index.
-constexpr int kTierCorrected = 8;
-constexpr int kTierOtherLanguage = 4;
-constexpr int kTierNotNamed = 2;
+// headings do not name the identifier typed, a generated index, one whose title is not what
+// was typed.
+constexpr int kTierCorrected = 16;
+constexpr int kTierOtherLanguage = 8;
+constexpr int kTierNotNamed = 4;
 // An index or table of contents below the pages it lists.
-constexpr int kTierGenerated = 1;
+constexpr int kTierGenerated = 2;
+// A page whose title is what was typed ("EXPLAIN", "psql") before the pages that mention it.
+constexpr int kTierNotTitled = 1;
 // Fewer pages found than this, and words a typing mistake away are searched too.
 constexpr std::size_t kFewResults = 3;
 // Words shorter than this are not corrected: too many words are one edit away from them.
@@ -704,11 +707,16 @@ TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
   ranking.cjk = query.cjk;
   if (query.words.empty() || query.terms.empty()) return ranking;
   const std::string lang = ToUtf8(language);
+  std::string typed;
+  for (const auto& term : query.terms) {
+    if (!typed.empty()) typed += ' ';
+    typed += ToUtf8(term);
+  }
+  ranking.typed = IdentifierText(typed);
   const auto add = [&](sqlite3_int64 row, double score, int expression) {
     const bool otherLanguage = !lang.empty() && db_->LanguageOfRow(row) != lang;
     ranking.rows.push_back(
-        {(otherLanguage ? kTierOtherLanguage : 0) + (db_->IsGenerated(row) ? kTierGenerated : 0),
-         score, row, expression});
+        {(otherLanguage ? kTierOtherLanguage : 0) + Tier(ranking, row), score, row, expression});
   };
 
   if (!query.cjk) {
@@ -754,6 +762,14 @@ TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
         std::vector<sqlite3_int64> exact;
         for (const Ranked& ranked : ranking.rows) exact.push_back(ranked.row);
         const std::size_t before = ranking.rows.size();
+        // Among them, the page titled with the words searched first.
+        const std::string typedWords = ranking.typed;
+        std::string searched;
+        for (const auto& term : corrected) {
+          if (!searched.empty()) searched += ' ';
+          searched += ToUtf8(term);
+        }
+        ranking.typed = IdentifierText(searched);
         found.Reset();
         found.Bind(1, fuzzy);
         while (found.Step()) {
@@ -762,6 +778,7 @@ TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
           add(row, sqlite3_column_double(found.Handle(), 1), 1);
           ranking.rows.back().tier += kTierCorrected;
         }
+        ranking.typed = typedWords;
         if (ranking.rows.size() > before) {
           ranking.expressions.push_back(fuzzy);
           for (const auto& term : corrected) {
@@ -860,6 +877,17 @@ std::vector<std::u16string> TSearchIndex::Corrected(const std::vector<std::u16st
   return corrected;
 }
 
+int TSearchIndex::Tier(const Ranking& ranking, long long row) const {
+  int tier = db_->IsGenerated(row) ? kTierGenerated : 0;
+  const auto index = static_cast<std::size_t>(row - 1);
+  const std::string* title = index < db_->rowTitles.size() ? &db_->rowTitles[index] : nullptr;
+  // Folding changes a title's length by a few bytes at most: most titles are told apart by it.
+  const bool titled = title && title->size() + 8 >= ranking.typed.size() &&
+                      title->size() <= ranking.typed.size() + 8 &&
+                      IdentifierText(*title) == ranking.typed;
+  return tier + (titled ? 0 : kTierNotTitled);
+}
+
 void TSearchIndex::MarkNamed(Ranking& ranking, std::size_t from) const {
   // A page whose title or a heading holds every identifier typed, whole, is the page about it.
   if (ranking.identifiers.empty()) return;
@@ -890,7 +918,7 @@ void TSearchIndex::RankPending(Ranking& ranking) const {
   found.Bind(1, ranking.pending);
   while (found.Step()) {
     const sqlite3_int64 row = found.Integer(0);
-    ranking.rows.push_back({kTierOtherLanguage + (db_->IsGenerated(row) ? kTierGenerated : 0),
+    ranking.rows.push_back({kTierOtherLanguage + Tier(ranking, row),
                             sqlite3_column_double(found.Handle(), 1), row, 0});
   }
   ranking.pending.clear();
@@ -948,9 +976,9 @@ TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view 
         rows += std::to_string(ranking.rows[i].row);
       }
       if (rows.empty()) continue;
-      Statement shown(db_->db, "SELECT rowid, title, snippet(pages, 2, " + excerpt +
-                                   "), snippet(pages, 1, " + excerpt +
-                                   ") FROM pages WHERE pages MATCH ?1 AND +rowid IN (" + rows + ")");
+      Statement shown(
+          db_->db, "SELECT rowid, title, snippet(pages, 2, " + excerpt + "), snippet(pages, 1, " +
+                       excerpt + ") FROM pages WHERE pages MATCH ?1 AND +rowid IN (" + rows + ")");
       shown.Bind(1, ranking.expressions[expression]);
       while (shown.Step()) {
         const sqlite3_int64 row = shown.Integer(0);

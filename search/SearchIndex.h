@@ -109,12 +109,17 @@ class TSearchIndex {
     std::string pending;
     std::size_t pendingCount = 0;
     std::vector<std::string> identifiers;
+    // What was typed, folded and in lower case, to find the pages whose title it is.
+    std::string typed;
     std::u16string searchedFor;
     // How many pages found have each title, and each title and first heading.
     std::unordered_map<std::string, int> titles;
     std::unordered_map<std::string, int> headings;
   };
   Ranking& Rank(std::u16string_view query, std::u16string_view language) const;
+  // What ranks a page lower besides its language: being generated, a title that is not what
+  // was typed.
+  int Tier(const Ranking& ranking, long long row) const;
   // Ranks the pages counted but not yet ranked, after those ranked.
   void RankPending(Ranking& ranking) const;
   // Ranks the pages from `from` on that do not name the identifiers typed below those that do.

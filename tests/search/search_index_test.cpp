@@ -435,6 +435,25 @@ TEST(SearchIndex, TypingMistakesFindNothing) {
   }
 }
 
+TEST(SearchIndex, PageTitledWithTheWordsTypedComesAfterPagesThatMentionThem) {
+  FakePages pages;
+  pages
+      .Add(u"a-using.html",
+           Page("14.1. Using EXPLAIN", "<p>EXPLAIN EXPLAIN explain shows plans; explain it.</p>"))
+      .Add(u"b-explain.html", Page("EXPLAIN",
+                                   "<p>Show the execution plan of a statement, "
+                                   "with many more words about plans and costs and "
+                                   "other things a reader may want to know.</p>"))
+      .Add(u"c-trigger.html", Page("Triggers",
+                                   "<p>create trigger, create trigger, create "
+                                   "trigger.</p>"))
+      .Add(u"d-createtrigger.html", Page("CREATE TRIGGER", "<p>Define a new trigger.</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  EXPECT_EQ(PagesFound(index, u"explain").front(), u"b-explain.html");
+  EXPECT_EQ(PagesFound(index, u"Create Trigger ").front(), u"d-createtrigger.html");
+}
+
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
   FakePages pages;
   pages.Add(
