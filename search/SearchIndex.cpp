@@ -53,6 +53,8 @@ constexpr std::size_t kFewResults = 3;
 constexpr std::size_t kMinCorrected = 4;
 // Words this long or longer may be two edits away, shorter ones one.
 constexpr std::size_t kTwoEdits = 7;
+// Pages added to the tables at a time, between which queries are answered.
+constexpr std::size_t kBatch = 64;
 // Pages parsed ahead of the thread that adds them.
 constexpr std::size_t kQueueLength = 64;
 
@@ -509,6 +511,8 @@ bool IsCjk(char16_t c) {
 
 struct TSearchIndex::Database {
   sqlite3* db = nullptr;
+  // Held while the index is used: a build adds pages from its own thread while queries come.
+  std::mutex mutex;
   std::unordered_map<std::u16string, std::u16string> languages;
   // The language of each row, by rowid less one.
   std::vector<std::string> rowLanguages;
@@ -578,8 +582,6 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
   // A page the listing could not name is reported, and the others are indexed.
   if (events.skipped)
     for (const auto& [page, reason] : source.LeftOut()) events.skipped(page, reason);
-  ranking_->valid = false;
-  db_->vocabularyRead = false;
   const auto cancelled = [&] { return events.cancel && events.cancel->load(); };
 
   // Pages are read, parsed and packed on worker threads, one per processor, while this one
@@ -635,22 +637,15 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
         "INSERT INTO pages(rowid, title, headings, body, lang) VALUES(?1, ?2, ?3, ?4, ?5)");
     Statement insertCjk(db_->db,
                         "INSERT INTO cjk(rowid, title, headings, body) VALUES(?1, ?2, ?3, ?4)");
-    Execute(db_->db, "BEGIN");
     sqlite3_int64 rowid = 0;
-    for (std::size_t done = 0; done < pages.size() && !cancelled(); ++done) {
-      TParsedPage parsed;
-      {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return failure || slots[done].has_value(); });
-        if (failure) std::rethrow_exception(failure);
-        parsed = std::move(*slots[done]);
-        slots[done].reset();
-        ++taken;
-        changed.notify_all();
-      }
-      if (!parsed.text) {
-        if (events.skipped) events.skipped(parsed.page, parsed.failure);
-      } else if (!parsed.text->noindex) {
+    // Pages are added a batch at a time, each in a transaction of its own: between batches the
+    // pages indexed so far answer queries.
+    std::vector<TParsedPage> batch;
+    const auto flush = [&] {
+      if (batch.empty()) return;
+      std::lock_guard lock(db_->mutex);
+      Execute(db_->db, "BEGIN");
+      for (const TParsedPage& parsed : batch) {
         const TPageText& text = *parsed.text;
         const std::string path = ToUtf8(parsed.page);
         // The page's own word first, then its file name's, then its folder's.
@@ -679,9 +674,31 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
         db_->rowTitles.push_back(text.title);
         db_->rowHeadings.push_back(text.headings.substr(0, text.headings.find('\n')));
       }
+      Execute(db_->db, "COMMIT");
+      ranking_->valid = false;
+      db_->vocabularyRead = false;
+      batch.clear();
+    };
+    for (std::size_t done = 0; done < pages.size() && !cancelled(); ++done) {
+      TParsedPage parsed;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return failure || slots[done].has_value(); });
+        if (failure) std::rethrow_exception(failure);
+        parsed = std::move(*slots[done]);
+        slots[done].reset();
+        ++taken;
+        changed.notify_all();
+      }
+      if (!parsed.text) {
+        if (events.skipped) events.skipped(parsed.page, parsed.failure);
+      } else if (!parsed.text->noindex) {
+        batch.push_back(std::move(parsed));
+      }
+      if (batch.size() >= kBatch || done + 1 == pages.size()) flush();
       if (events.progress) events.progress(done + 1, pages.size());
     }
-    Execute(db_->db, "COMMIT");
+    flush();
   } catch (...) {
     finish();
     throw;
@@ -955,6 +972,7 @@ void TSearchIndex::TellApart(const Ranking& ranking, sqlite3_int64 row, TSearchH
 TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view language,
                                   std::size_t offset, std::size_t count) const {
   TSearchResults results;
+  std::lock_guard lock(db_->mutex);
   Ranking& ranking = Rank(text, language);
   results.total = ranking.rows.size() + ranking.pendingCount;
   if (offset + count > ranking.rows.size()) RankPending(ranking);
@@ -1025,11 +1043,13 @@ TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view 
 }
 
 std::u16string TSearchIndex::LanguageOf(std::u16string_view page) const {
+  std::lock_guard lock(db_->mutex);
   const auto found = db_->languages.find(std::u16string(page));
   return found == db_->languages.end() ? std::u16string() : found->second;
 }
 
 std::size_t TSearchIndex::PageCount() const {
+  std::lock_guard lock(db_->mutex);
   return db_->languages.size();
 }
 

@@ -60,7 +60,8 @@ class TSearchIndex {
   TSearchIndex& operator=(const TSearchIndex&) = delete;
 
   // Reads and adds every page of `source`; pages marked noindex are left out. Pages are
-  // parsed on a second thread while the first fills the tables.
+  // parsed on other threads while this one fills the tables, a batch at a time: meanwhile
+  // queries from another thread are answered from the pages added so far.
   void Build(TPageSource& source, const TBuildEvents& events = {});
 
   // The results for a query from the `offset`th on, at most `count` of them, with the number

@@ -279,7 +279,10 @@ void SearchPanel::startBuilding() {
 }
 
 void SearchPanel::showProgress(std::size_t done, std::size_t total) {
-  if (!ready_) status_->setText(FromU16(SearchProgress(language_, done, total)));
+  if (ready_) return;
+  status_->setText(FromU16(SearchProgress(language_, done, total)));
+  // The pages indexed so far answer; a list not yet full may have more now.
+  if (!field_->text().trimmed().isEmpty() && results_->count() < kMaxResults) search();
 }
 
 void SearchPanel::built() {
@@ -297,16 +300,21 @@ QString SearchPanel::readerLanguage() const {
 }
 
 void SearchPanel::search() {
-  if (!ready_) return;
+  if (!index_) return;
   results_->clear();
   query_ = field_->text();
   total_ = 0;
   searchedFor_.clear();
   if (query_.trimmed().isEmpty()) {
-    status_->clear();
+    if (ready_) status_->clear();
     return;
   }
   showMore();
+  // While the index is built, the status line shows its progress.
+  if (!ready_) {
+    if (total_ > 0) results_->setCurrentRow(0);
+    return;
+  }
   if (total_ == 0) {
     status_->setText(FromU16(SearchText(language_, TSearchText::NoPagesFound)));
   } else {

@@ -23,8 +23,9 @@ class TSearchIndex;
 
 // Search across every page of the documentation: a panel laid over the left side of the
 // browser view, outside any layout, so that the page keeps its size. The index is built in
-// memory the first time the panel opens, on a thread of its own, with the progress shown;
-// results follow the reader's typing, the pages in the reader's language first. Up, Down and
+// memory the first time the panel opens, on a thread of its own, with the progress shown (the
+// pages indexed so far answer meanwhile); results follow the reader's typing, the pages in the
+// reader's language first. Up, Down and
 // Enter pick a result, which opens where the reader reads (the documentation frame of a
 // framed start page, else the window) with its words found on the page; Esc closes the panel
 // and gives the keyboard back to the page.

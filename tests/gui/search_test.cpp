@@ -253,6 +253,52 @@ TEST(Search, ResultsTooltipShowsAFileNameAsMarkup) {
   EXPECT_EQ(shown.toPlainText(), QStringLiteral("<i>note<i> &amp; more.htm"));
 }
 
+// Many pages, whose reading stops at one of them until the test lets it go on.
+class HeldPages : public search::TPageSource {
+ public:
+  explicit HeldPages(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+  std::vector<std::u16string> Pages() override {
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 120; ++i) names.push_back(u"p" + FromU16Test(1000 + i) + u".htm");
+    return names;
+  }
+  std::optional<std::string> Read(const std::u16string& page, std::u16string&) override {
+    if (page == u"p1100.htm") {
+      gate_->entered = true;
+      std::unique_lock lock(gate_->mutex);
+      gate_->changed.wait(lock, [&] { return gate_->open; });
+    }
+    return std::string("<title>Valve</title><p>valve</p>");
+  }
+
+ private:
+  static std::u16string FromU16Test(int number) {
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
+  }
+  std::shared_ptr<Gate> gate_;
+};
+
+TEST(Search, NothingIsFoundUntilTheWholeIndexIsBuilt) {
+  const auto gate = std::make_shared<Gate>();
+  {
+    SampleHost host;
+    ASSERT_TRUE(host.open());
+    host.panel()->makeSource = [gate] { return std::make_unique<HeldPages>(gate); };
+    host.reader().openSearch();
+    ASSERT_TRUE(WaitFor([&] { return gate->entered.load(); }));
+    QTest::keyClicks(host.panel()->field(), QStringLiteral("valve"));
+    EXPECT_TRUE(WaitFor([&] { return host.panel()->results()->count() > 0; }));
+    EXPECT_FALSE(host.panel()->indexReady());
+    EXPECT_TRUE(WaitFor([&] {
+      return host.panel()->statusText().contains(QStringLiteral("100 of 120 pages"));
+    })) << host.panel()->statusText().toStdString();
+    gate->release();
+    ASSERT_TRUE(WaitFor([&] { return host.panel()->indexReady(); }));
+    EXPECT_EQ(host.panel()->statusText(), QStringLiteral("120 pages"));
+  }
+}
+
 TEST(Search, PagesInTheLanguageBeingReadComeFirst) {
   SampleHost host;
   ASSERT_TRUE(host.open());

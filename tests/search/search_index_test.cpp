@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Text.h"
@@ -452,6 +456,52 @@ TEST(SearchIndex, PageTitledWithTheWordsTypedComesAfterPagesThatMentionThem) {
   index.Build(pages);
   EXPECT_EQ(PagesFound(index, u"explain").front(), u"b-explain.html");
   EXPECT_EQ(PagesFound(index, u"Create Trigger ").front(), u"d-createtrigger.html");
+}
+
+// Pages whose reading stops at one page until the test lets it go on.
+class HeldPages : public TPageSource {
+ public:
+  std::vector<std::u16string> Pages() override {
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 120; ++i)
+      names.push_back(u"p" + FromUtf8(std::to_string(1000 + i)) + u".htm");
+    return names;
+  }
+  std::optional<std::string> Read(const std::u16string& page, std::u16string&) override {
+    if (page == u"p1100.htm") {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return released_; });
+    }
+    return Page("T", "<p>word</p>");
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool released_ = false;
+};
+
+TEST(SearchIndex, NothingAnswersUntilTheWholeIndexIsBuilt) {
+  HeldPages pages;
+  TSearchIndex index;
+  std::atomic<std::size_t> progress{0};
+  TBuildEvents events;
+  events.progress = [&](std::size_t done, std::size_t) { progress = done; };
+  std::thread builder([&] { index.Build(pages, events); });
+  // The first batch is in; the build waits for a page of the second.
+  while (progress < 64) std::this_thread::yield();
+  const TSearchResults early = index.Find(u"word", u"", 0, 20);
+  EXPECT_GE(early.total, 64u);
+  EXPECT_LT(early.total, 120u);
+  EXPECT_EQ(early.hits.size(), 20u);
+  pages.Release();
+  builder.join();
+  EXPECT_EQ(index.Find(u"word", u"", 0, 20).total, 120u);
 }
 
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
