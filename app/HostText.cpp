@@ -397,4 +397,117 @@ std::u16string MatchCount(const THostLanguage& language, int active, int total) 
   return text;
 }
 
+// The search panel's words.
+
+namespace {
+
+struct TSearchLanguage {
+  std::u16string_view code;
+  std::array<std::u16string_view, kSearchTextCount> texts;
+};
+
+// In TSearchText's order.
+constexpr TSearchLanguage kSearchLanguages[] = {
+    {u"ENWW",
+     {u"Search the documentation", u"Indexing the documentation…",
+      u"Indexing the documentation… %1 of %2 pages", u"No pages found", u"%1 page", u"%1 pages",
+      u"%1 pages", u"Showing results for %1"}},
+    {u"DEWW",
+     {u"Dokumentation durchsuchen", u"Die Dokumentation wird indiziert…",
+      u"Die Dokumentation wird indiziert… %1 von %2 Seiten", u"Keine Seiten gefunden", u"%1 Seite",
+      u"%1 Seiten", u"%1 Seiten", u"Ergebnisse für %1"}},
+    {u"FRWW",
+     {u"Rechercher dans la documentation", u"Indexation de la documentation…",
+      u"Indexation de la documentation… %1 pages sur %2", u"Aucune page trouvée", u"%1 page",
+      u"%1 pages", u"%1 pages", u"Résultats pour %1"}},
+    {u"ESWW",
+     {u"Buscar en la documentación", u"Indexando la documentación…",
+      u"Indexando la documentación… %1 de %2 páginas", u"No se encontraron páginas", u"%1 página",
+      u"%1 páginas", u"%1 páginas", u"Mostrando resultados de %1"}},
+    {u"ITWW",
+     {u"Cerca nella documentazione", u"Indicizzazione della documentazione…",
+      u"Indicizzazione della documentazione… %1 di %2 pagine", u"Nessuna pagina trovata",
+      u"%1 pagina", u"%1 pagine", u"%1 pagine", u"Risultati per %1"}},
+    {u"PTWW",
+     {u"Pesquisar na documentação", u"Indexando a documentação…",
+      u"Indexando a documentação… %1 de %2 páginas", u"Nenhuma página encontrada", u"%1 página",
+      u"%1 páginas", u"%1 páginas", u"Mostrando resultados para %1"}},
+    {u"NLWW",
+     {u"Documentatie doorzoeken", u"De documentatie wordt geïndexeerd…",
+      u"De documentatie wordt geïndexeerd… %1 van %2 pagina’s", u"Geen pagina’s gevonden",
+      u"%1 pagina", u"%1 pagina’s", u"%1 pagina’s", u"Resultaten voor %1"}},
+    {u"PLWW",
+     {u"Przeszukaj dokumentację", u"Indeksowanie dokumentacji…",
+      u"Indeksowanie dokumentacji… %1 z %2 stron", u"Nie znaleziono stron", u"%1 strona",
+      u"%1 strony", u"%1 stron", u"Wyniki dla %1"}},
+    {u"RUWW",
+     {u"Поиск по документации", u"Индексирование документации…",
+      u"Индексирование документации… %1 из %2 страниц", u"Страницы не найдены", u"%1 страница",
+      u"%1 страницы", u"%1 страниц", u"Показаны результаты для %1"}},
+    {u"JAWW",
+     {u"ドキュメントを検索", u"ドキュメントの索引を作成しています…",
+      u"ドキュメントの索引を作成しています… %2 ページ中 %1 ページ", u"ページが見つかりません",
+      u"%1 ページ", u"%1 ページ", u"%1 ページ", u"%1 の検索結果を表示しています"}},
+    {u"KOWW",
+     {u"문서 검색", u"문서 색인을 만드는 중…", u"문서 색인을 만드는 중… %2페이지 중 %1페이지",
+      u"찾은 페이지가 없습니다", u"%1페이지", u"%1페이지", u"%1페이지", u"%1에 대한 결과 표시 중"}},
+    {u"ZHCN",
+     {u"搜索文档", u"正在为文档建立索引…", u"正在为文档建立索引… 第 %1 页，共 %2 页", u"未找到页面",
+      u"%1 个页面", u"%1 个页面", u"%1 个页面", u"显示 %1 的搜索结果"}},
+    {u"ZHTW",
+     {u"搜尋文件", u"正在為文件建立索引…", u"正在為文件建立索引… 第 %1 頁，共 %2 頁", u"找不到頁面",
+      u"%1 個頁面", u"%1 個頁面", u"%1 個頁面", u"顯示 %1 的搜尋結果"}},
+};
+
+// Replaces %1 and %2 at once, so that a number or a word put in is never read as a
+// placeholder.
+std::u16string Fill(std::u16string_view pattern, std::u16string_view first,
+                    std::u16string_view second = {}) {
+  std::u16string text;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == u'%' && i + 1 < pattern.size() &&
+        (pattern[i + 1] == u'1' || pattern[i + 1] == u'2')) {
+      text += pattern[i + 1] == u'1' ? first : second;
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::u16string_view SearchText(const THostLanguage& language, TSearchText text) {
+  for (const TSearchLanguage& words : kSearchLanguages)
+    if (words.code == language.code) return words.texts[static_cast<std::size_t>(text)];
+  return kSearchLanguages[0].texts[static_cast<std::size_t>(text)];
+}
+
+std::u16string SearchPageCount(const THostLanguage& language, std::size_t count) {
+  // Polish and Russian say 2-4 (not 12-14) apart from the rest; Russian also says 21, 31, ...
+  // like 1. The others have one form for one and one for the rest.
+  const std::size_t tens = count % 100;
+  const std::size_t ones = count % 10;
+  const bool few = ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
+  TSearchText form = count == 1 ? TSearchText::PagesOne : TSearchText::PagesMany;
+  if (language.code == u"RUWW") {
+    form = ones == 1 && tens != 11 ? TSearchText::PagesOne
+           : few                   ? TSearchText::PagesFew
+                                   : TSearchText::PagesMany;
+  } else if (language.code == u"PLWW" && count != 1 && few) {
+    form = TSearchText::PagesFew;
+  }
+  return Fill(SearchText(language, form), ToDecimal(count));
+}
+
+std::u16string SearchProgress(const THostLanguage& language, std::size_t done, std::size_t total) {
+  return Fill(SearchText(language, TSearchText::IndexingProgress), ToDecimal(done),
+              ToDecimal(total));
+}
+
+std::u16string SearchShowingFor(const THostLanguage& language, std::u16string_view words) {
+  return Fill(SearchText(language, TSearchText::ShowingResultsFor), words);
+}
+
 }  // namespace dochost

@@ -63,4 +63,28 @@ const THostLanguage& HostLanguage(const TLocaleServices& locale);
 // "3 of 12" in the language's words.
 std::u16string MatchCount(const THostLanguage& language, int active, int total);
 
+// The search panel's words, in a table of their own beside the host's.
+enum class TSearchText : std::size_t {
+  Placeholder,
+  Indexing,
+  IndexingProgress,  // %1 pages done, %2 pages in all
+  NoPagesFound,
+  PagesOne,           // %1 the number of pages found: the form for one
+  PagesFew,           // the form for 2-4, 22-24, ... where the language has one (Polish, Russian)
+  PagesMany,          // every other number
+  ShowingResultsFor,  // %1 the words searched instead of those typed
+  Count
+};
+
+inline constexpr std::size_t kSearchTextCount = static_cast<std::size_t>(TSearchText::Count);
+
+// A text of the search panel in `language`; English where the language has no table.
+std::u16string_view SearchText(const THostLanguage& language, TSearchText text);
+// "1156 pages" in the language's words and plural form.
+std::u16string SearchPageCount(const THostLanguage& language, std::size_t count);
+// "Indexing the documentation… 200 of 531 pages".
+std::u16string SearchProgress(const THostLanguage& language, std::size_t done, std::size_t total);
+// "Showing results for vacuum".
+std::u16string SearchShowingFor(const THostLanguage& language, std::u16string_view words);
+
 }  // namespace dochost

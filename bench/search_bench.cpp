@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
   std::mt19937 random(42);
   std::vector<std::vector<std::string>> pageWords;
   for (const auto& page : pages) {
-    const auto bytes = source.Read(page);
+    std::u16string problem;
+    const auto bytes = source.Read(page, problem);
     if (!bytes) continue;
     htmlBytes += bytes->size();
     if (const auto text = dochost::search::ExtractPageText(*bytes)) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "app/Text.h"
+#include "search/FileRead.h"
 
 namespace dochost::search {
 
@@ -31,37 +33,95 @@ bool IsPageName(std::u16string_view name) {
 TFolderPageSource::TFolderPageSource(const std::u16string& folder)
     : folder_(folder), resolved_(folder) {}
 
+namespace {
+
+// A path's bytes as text when they are UTF-8; a name in another encoding (Latin-1 from an older
+// medium) cannot be named to the rest of the program without changing it, and is left out.
+std::optional<std::u16string> Utf8Name(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const Utf8Sequence sequence = ReadUtf8(bytes, at);
+    if (!sequence.valid) return std::nullopt;
+    at += sequence.length;
+  }
+  return FromUtf8(bytes);
+}
+
+// The name as a reader can find it: bytes that are not UTF-8 written as \xFF.
+std::u16string ShownName(std::string_view bytes) {
+  std::u16string shown;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const Utf8Sequence sequence = ReadUtf8(bytes, at);
+    if (sequence.valid) {
+      shown += FromUtf8(bytes.substr(at, sequence.length));
+      at += sequence.length;
+    } else {
+      static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(bytes[at]);
+      shown += u"\\x";
+      shown += kDigits[byte >> 4];
+      shown += kDigits[byte & 0x0F];
+      ++at;
+    }
+  }
+  return shown;
+}
+
+std::string_view Bytes(const std::u8string& text) {
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
+}  // namespace
+
 std::vector<std::u16string> TFolderPageSource::Pages() {
   std::vector<std::u16string> pages;
+  leftOut_.clear();
   std::error_code error;
   const fs::path root(folder_);
   // Linked folders are not entered: their files are checked one by one like any other.
   fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     const fs::path& path = it->path();
-    if (!IsPageName(path.filename().u16string())) continue;
+    // Names are handled as the system's bytes until they are known to be UTF-8.
+    const std::u8string relative = path.lexically_relative(root).generic_u8string();
+    const std::optional<std::u16string> name = Utf8Name(Bytes(relative));
+    if (!IsPageName(name ? *name : ShownName(Bytes(relative)))) continue;
     std::error_code typeError;
     if (!fs::is_regular_file(path, typeError)) continue;
-    if (!resolved_.Contains(path.u16string())) continue;
-    pages.push_back(path.lexically_relative(root).generic_u16string());
+    if (!name) {
+      leftOut_.emplace_back(ShownName(Bytes(relative)), u"its name is not UTF-8");
+      continue;
+    }
+    if (!resolved_.Contains((root / fs::path(*name)).u16string())) continue;
+    pages.push_back(*name);
   }
   std::sort(pages.begin(), pages.end());
   return pages;
 }
 
-std::optional<std::string> TFolderPageSource::Read(const std::u16string& page) {
+std::optional<std::string> TFolderPageSource::Read(const std::u16string& page,
+                                                   std::u16string& problem) {
   const fs::path path = fs::path(folder_) / fs::path(page);
   // Checked again at reading: the folder may have changed since it was listed.
-  if (!resolved_.Contains(path.u16string())) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::error_code error;
-  const auto size = fs::file_size(path, error);
-  if (error) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(file.gcount()) != size) return std::nullopt;
-  return bytes;
+  if (!resolved_.Contains(path.u16string())) {
+    problem = u"it leads out of the documentation folder";
+    return std::nullopt;
+  }
+  TFileBytes file = ReadRegularFile(path, kMaxPageBytes);
+  switch (file.problem) {
+    case TFileProblem::None:
+      break;
+    case TFileProblem::NotAFile:
+      problem = u"it is not a file";
+      break;
+    case TFileProblem::TooLarge:
+      problem = u"it is larger than 32 MiB";
+      break;
+    case TFileProblem::CannotOpen:
+    case TFileProblem::CannotRead:
+      problem = u"it cannot be read";
+      break;
+  }
+  return std::move(file.bytes);
 }
 
 }  // namespace dochost::search

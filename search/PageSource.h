@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Paths.h"
@@ -15,9 +17,17 @@ class TPageSource {
   virtual ~TPageSource() = default;
   // Every page to index (.htm and .html files).
   virtual std::vector<std::u16string> Pages() = 0;
-  // The page's bytes, or nothing when it cannot be read.
-  virtual std::optional<std::string> Read(const std::u16string& page) = 0;
+  // Pages left out of the list, with why, once Pages() has listed them: a name that is not
+  // UTF-8, as "ch\xFF.htm", so that the reader can find the file.
+  virtual std::vector<std::pair<std::u16string, std::u16string>> LeftOut() { return {}; }
+  // The page's bytes, or nothing when it cannot be read, with why in `problem`. Called from
+  // several threads at once.
+  virtual std::optional<std::string> Read(const std::u16string& page, std::u16string& problem) = 0;
 };
+
+// Pages larger than this are not read: no page a person reads is near it, and the index
+// would need many times its size.
+inline constexpr std::size_t kMaxPageBytes = 32 * 1024 * 1024;
 
 // The pages of a folder on disk. Only files inside the folder once links are resolved are
 // listed and read: a link in the documentation that leads elsewhere is not followed.
@@ -25,11 +35,13 @@ class TFolderPageSource : public TPageSource {
  public:
   explicit TFolderPageSource(const std::u16string& folder);
   std::vector<std::u16string> Pages() override;
-  std::optional<std::string> Read(const std::u16string& page) override;
+  std::vector<std::pair<std::u16string, std::u16string>> LeftOut() override { return leftOut_; }
+  std::optional<std::string> Read(const std::u16string& page, std::u16string& problem) override;
 
  private:
   std::u16string folder_;
   TResolvedFolder resolved_;
+  std::vector<std::pair<std::u16string, std::u16string>> leftOut_;
 };
 
 // Whether a file name ends in .htm or .html, in any case.

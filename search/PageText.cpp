@@ -13,8 +13,12 @@ namespace dochost::search {
 
 namespace {
 
-// Deeper than any page a person writes; a page nested deeper is not read.
-constexpr std::size_t kMaxDepth = 4096;
+// Deeper than any page a person writes; a page nested deeper is not read. The parser's time
+// grows with the square of the nesting, so the page is refused before it is parsed.
+constexpr std::size_t kMaxDepth = 512;
+// A title is a line; one longer than this is cut, so that no reader's list has to lay out a
+// megabyte of title.
+constexpr std::size_t kMaxTitleBytes = 1000;
 
 // Windows-1252's characters for the bytes 0x80 to 0x9F; the rest equal their code points.
 constexpr std::array<char16_t, 32> kWindows1252 = {
@@ -230,21 +234,83 @@ const char* Attribute(const GumboElement& element, const char* name) {
   return attribute ? attribute->value : nullptr;
 }
 
+// Whether a space-separated class list holds `name`.
+bool HasClass(const char* classes, std::string_view name) {
+  if (!classes) return false;
+  const std::string_view list(classes);
+  std::size_t start = 0;
+  while (start < list.size()) {
+    while (start < list.size() && IsSpace(static_cast<unsigned char>(list[start]))) ++start;
+    std::size_t end = start;
+    while (end < list.size() && !IsSpace(static_cast<unsigned char>(list[end]))) ++end;
+    if (list.substr(start, end - start) == name) return true;
+    start = end;
+  }
+  return false;
+}
+
+// Classes and ids documentation generators give their navigation and their page furniture,
+// where they do not mark it with a role: DocBook's header and footer tables (Prev, Up, Home,
+// Next), Sphinx's related-links bars and sidebar, Doxygen's title area, tab rows, menu, path
+// bar and tree view. Only names no page's own content is likely to carry.
+constexpr std::string_view kNavigationClasses[] = {"navheader", "navfooter", "related",
+                                                   "sphinxsidebar", "navpath"};
+constexpr std::string_view kNavigationIds[] = {"titlearea", "navrow1",  "navrow2",  "navrow3",
+                                               "navrow4",   "main-nav", "nav-path", "side-nav"};
+
+// Roles that say an element is not the page's own content.
+bool IsNavigationRole(std::string_view role) {
+  return role == "navigation" || role == "banner" || role == "contentinfo" || role == "search";
+}
+
+// Whether an element is navigation or hidden, by the general rules of HTML and ARIA and by
+// the generators' classes above.
+bool IsNavigation(const GumboElement& element) {
+  if (const char* role = Attribute(element, "role"); role && IsNavigationRole(Lowercase(role)))
+    return true;
+  if (const char* hidden = Attribute(element, "aria-hidden"); hidden && Lowercase(hidden) == "true")
+    return true;
+  if (Attribute(element, "hidden")) return true;
+  if (const char* classes = Attribute(element, "class")) {
+    for (const std::string_view name : kNavigationClasses)
+      if (HasClass(classes, name)) return true;
+  }
+  if (const char* id = Attribute(element, "id")) {
+    for (const std::string_view name : kNavigationIds)
+      if (name == id) return true;
+  }
+  return false;
+}
+
 bool IsSectioning(GumboTag tag) {
   return tag == GUMBO_TAG_MAIN || tag == GUMBO_TAG_ARTICLE || tag == GUMBO_TAG_SECTION ||
          tag == GUMBO_TAG_ASIDE;
 }
+
+// Classes generators give their index and table-of-contents pages: Sphinx's general index,
+// DocBook's index.
+constexpr std::string_view kGeneratedClasses[] = {"indextable", "genindex-jumpbox", "index"};
+// A page with at least this many links, and at least half its text in them, is a list of
+// other pages: an index or a table of contents.
+constexpr std::size_t kListLinks = 10;
 
 struct Walker {
   TPageText page;
   int inTitle = 0;
   int inHeading = 0;
   int inSection = 0;
+  int inLink = 0;
+  std::size_t links = 0;
+  // Visible characters of the text, and of those inside links.
+  std::size_t textCharacters = 0;
+  std::size_t linkCharacters = 0;
 
   // The site's banner and footer, outside the page's own content, are navigation too.
-  bool Skips(GumboTag tag) const {
+  bool Skips(const GumboElement& element) const {
+    const GumboTag tag = element.tag;
     return IsHidden(tag) || (!inSection && (tag == GUMBO_TAG_HEADER || tag == GUMBO_TAG_FOOTER)) ||
-           (tag == GUMBO_TAG_TITLE && !page.title.empty());
+           (tag == GUMBO_TAG_TITLE && !page.title.empty()) ||
+           (tag != GUMBO_TAG_HTML && tag != GUMBO_TAG_BODY && IsNavigation(element));
   }
 
   std::string& Target() { return inHeading ? page.headings : page.body; }
@@ -252,7 +318,10 @@ struct Walker {
   void Enter(const GumboElement& element) {
     const GumboTag tag = element.tag;
     if (tag == GUMBO_TAG_HTML) {
-      if (const char* lang = Attribute(element, "lang")) page.language = PrimaryLanguage(lang);
+      // XHTML pages, as DocBook writes them, may name it as xml:lang only.
+      const char* lang = Attribute(element, "lang");
+      if (!lang || !*lang) lang = Attribute(element, "xml:lang");
+      if (lang) page.language = PrimaryLanguage(lang);
     } else if (tag == GUMBO_TAG_META) {
       const char* name = Attribute(element, "name");
       const char* content = Attribute(element, "content");
@@ -264,6 +333,14 @@ struct Walker {
       ++inHeading;
     } else if (IsSectioning(tag)) {
       ++inSection;
+    } else if (tag == GUMBO_TAG_A && Attribute(element, "href")) {
+      ++inLink;
+      ++links;
+    }
+    if (const char* classes = Attribute(element, "class")) {
+      for (const std::string_view name : kGeneratedClasses)
+        if (HasClass(classes, name) && (name != "index" || tag == GUMBO_TAG_DIV))
+          page.generated = true;
     }
     if (!IsInline(tag) && !inTitle) Separate(Target());
   }
@@ -278,6 +355,8 @@ struct Walker {
     } else if (IsSectioning(tag)) {
       --inSection;
       Separate(Target());
+    } else if (tag == GUMBO_TAG_A && Attribute(element, "href")) {
+      --inLink;
     } else if (!IsInline(tag) && !inTitle) {
       Separate(Target());
     }
@@ -286,11 +365,101 @@ struct Walker {
   void Text(const GumboText& text) {
     if (inTitle) {
       AppendText(page.title, text.text);
-    } else {
-      AppendText(Target(), text.text);
+      return;
     }
+    AppendText(Target(), text.text);
+    if (inHeading) return;
+    std::size_t visible = 0;
+    for (const char* c = text.text; *c; ++c)
+      visible += IsSpace(static_cast<unsigned char>(*c)) ? 0 : 1;
+    textCharacters += visible;
+    if (inLink) linkCharacters += visible;
+  }
+
+  void Finish() {
+    if (links >= kListLinks && linkCharacters * 2 >= textCharacters) page.generated = true;
   }
 };
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view lower) {
+  if (text.size() - at < lower.size()) return false;
+  for (std::size_t k = 0; k < lower.size(); ++k) {
+    char c = text[at + k];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[k]) return false;
+  }
+  return true;
+}
+
+// Elements without content, or whose end the parser supplies when the next one starts: they
+// add no depth.
+bool AddsNoDepth(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
+      "area",  "base",   "basefont", "bgsound", "br",    "col",   "embed",    "frame",
+      "hr",    "img",    "input",    "keygen",  "link",  "meta",  "param",    "source",
+      "track", "wbr",    "p",        "li",      "dt",    "dd",    "tr",       "td",
+      "th",    "option", "optgroup", "thead",   "tbody", "tfoot", "colgroup", "caption",
+      "rt",    "rp",     "html",     "head",    "body"};
+  for (const std::string_view known : kNames)
+    if (known == name) return true;
+  return false;
+}
+
+// Whether the page's elements nest deeper than `limit`, judged from its tags before it is
+// parsed: start tags less end tags, leaving out those that add no depth, and text elements'
+// content.
+bool NestsDeeperThan(std::string_view html, std::size_t limit) {
+  std::size_t depth = 0;
+  bool linkOpen = false;
+  std::size_t at = 0;
+  while ((at = html.find('<', at)) != std::string_view::npos) {
+    ++at;
+    if (StartsWithNoCase(html, at, "!--")) {
+      at = html.find("-->", at + 3);
+      if (at == std::string_view::npos) break;
+      continue;
+    }
+    const bool closing = at < html.size() && html[at] == '/';
+    if (closing) ++at;
+    const std::size_t start = at;
+    while (at < html.size() && IsNameCharacter(html[at]) && at - start < 16) ++at;
+    if (at == start) continue;
+    const std::string name = Lowercase(html.substr(start, at - start));
+    const std::size_t end = html.find('>', at);
+    if (end == std::string_view::npos) break;
+    const bool selfClosing = html[end - 1] == '/';
+    at = end + 1;
+    if (closing) {
+      if (AddsNoDepth(name) || (name == "a" && !linkOpen)) continue;
+      if (name == "a") linkOpen = false;
+      if (depth > 0) --depth;
+      continue;
+    }
+    if (name == "script" || name == "style" || name == "textarea" || name == "title" ||
+        name == "xmp" || name == "noembed" || name == "noframes") {
+      // Their content is text, not tags.
+      const std::string endTag = "</" + name;
+      while (at < html.size() && !StartsWithNoCase(html, at, endTag)) {
+        at = html.find('<', at + 1);
+        if (at == std::string_view::npos) return false;
+      }
+      at += endTag.size();
+      continue;
+    }
+    if (AddsNoDepth(name) || selfClosing) continue;
+    // A link inside a link ends the first.
+    if (name == "a") {
+      if (linkOpen) continue;
+      linkOpen = true;
+    }
+    if (++depth > limit) return true;
+  }
+  return false;
+}
 
 void Trim(std::string& text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
@@ -306,6 +475,7 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
   if (html.substr(0, 3) == "\xEF\xBB\xBF") html.remove_prefix(3);
   // No HTML page holds NUL bytes; a file that does is something else named .htm.
   if (html.find('\0') != std::string_view::npos) return std::nullopt;
+  if (NestsDeeperThan(html, kMaxDepth)) return std::nullopt;
   std::string converted;
   if (!IsUtf8(html)) {
     converted = FromWindows1252(html);
@@ -344,7 +514,7 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
     switch (child->type) {
       case GUMBO_NODE_ELEMENT:
         // Only the first title names the page, as in the browser.
-        if (walker.Skips(child->v.element.tag)) break;
+        if (walker.Skips(child->v.element)) break;
         if (stack.size() >= kMaxDepth) {
           tooDeep = true;
           break;
@@ -363,7 +533,14 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
   }
   // The tree goes with the arena.
   if (tooDeep) return std::nullopt;
+  walker.Finish();
   Trim(walker.page.title);
+  if (walker.page.title.size() > kMaxTitleBytes) {
+    std::size_t cut = kMaxTitleBytes;
+    while (cut > 0 && (static_cast<unsigned char>(walker.page.title[cut]) & 0xC0) == 0x80) --cut;
+    walker.page.title.resize(cut);
+    walker.page.title += "\u2026";
+  }
   Trim(walker.page.headings);
   Trim(walker.page.body);
   return std::move(walker.page);

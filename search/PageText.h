@@ -18,6 +18,9 @@ struct TPageText {
   std::string language;
   // <meta name="robots" content="noindex">: the publisher keeps the page out of search.
   bool noindex = false;
+  // An index or a table of contents that a generator made: a list of links to other pages, or
+  // marked by the generator's classes. It ranks below the pages it lists.
+  bool generated = false;
 };
 
 // The page's text, or nothing when the bytes are not an HTML page (binary data, nesting too

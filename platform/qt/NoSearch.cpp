@@ -8,7 +8,7 @@ bool SearchAvailable() {
 }
 
 SearchPanel* MakeSearchPanel(QWebEngineView*, QWidget*, FindBar&, const std::u16string&,
-                             std::function<QUrl()>) {
+                             std::function<QUrl()>, const THostLanguage&) {
   return nullptr;
 }
 

@@ -433,8 +433,8 @@ void ReaderFeatures::setDocumentationFolder(const std::u16string& folder) {
 SearchPanel* ReaderFeatures::searchPanel() {
   // Made on first use, like the find bar; the index behind it too.
   if (!searchPanel_ && !folder_.empty())
-    searchPanel_ =
-        MakeSearchPanel(view_, window_, findBar(), folder_, [this] { return readingUrl_; });
+    searchPanel_ = MakeSearchPanel(
+        view_, window_, findBar(), folder_, [this] { return readingUrl_; }, language_);
   return searchPanel_;
 }
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
@@ -18,7 +19,11 @@
 #include <QWebEngineView>
 #include <QtDebug>
 #include <QtGlobal>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
+#include "app/HostText.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
@@ -150,8 +155,9 @@ bool SearchAvailable() {
 }
 
 SearchPanel* MakeSearchPanel(QWebEngineView* view, QWidget* window, FindBar& findBar,
-                             const std::u16string& folder, std::function<QUrl()> readingUrl) {
-  return new SearchPanel(view, window, findBar, folder, std::move(readingUrl));
+                             const std::u16string& folder, std::function<QUrl()> readingUrl,
+                             const THostLanguage& language) {
+  return new SearchPanel(view, window, findBar, folder, std::move(readingUrl), language);
 }
 
 void OpenSearchPanel(SearchPanel& panel) {
@@ -159,12 +165,14 @@ void OpenSearchPanel(SearchPanel& panel) {
 }
 
 SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar,
-                         std::u16string folder, std::function<QUrl()> readingUrl)
+                         std::u16string folder, std::function<QUrl()> readingUrl,
+                         const THostLanguage& language)
     : QFrame(parent),
       view_(view),
       findBar_(findBar),
       folder_(std::move(folder)),
       readingUrl_(std::move(readingUrl)),
+      language_(language),
       field_(new QLineEdit(this)),
       status_(new QLabel(this)),
       results_(new QListWidget(this)) {
@@ -172,7 +180,8 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
 
-  field_->setPlaceholderText(QStringLiteral("Search the documentation"));
+  field_->setPlaceholderText(FromU16(SearchText(language_, TSearchText::Placeholder)));
+  field_->setAccessibleName(field_->placeholderText());
   field_->setClearButtonEnabled(true);
   field_->installEventFilter(this);
   results_->setItemDelegate(new ResultDelegate(results_));
@@ -189,6 +198,10 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
   layout->addWidget(results_, 1);
 
   connect(field_, &QLineEdit::textChanged, this, &SearchPanel::search);
+  // The next results come as the reader scrolls to the end of the list.
+  connect(results_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (value >= results_->verticalScrollBar()->maximum()) showMore();
+  });
   connect(results_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { openResult(results_->row(item)); });
 
@@ -196,9 +209,18 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
   hide();
 }
 
+struct SearchPanel::Builder {
+  std::mutex mutex;
+  // Null once the panel is gone: the thread then tells no one.
+  SearchPanel* panel = nullptr;
+  std::atomic<bool> cancel{false};
+};
+
 SearchPanel::~SearchPanel() {
-  cancel_ = true;
-  if (builder_.joinable()) builder_.join();
+  if (!builder_) return;
+  std::lock_guard lock(builder_->mutex);
+  builder_->panel = nullptr;
+  builder_->cancel = true;
 }
 
 void SearchPanel::open() {
@@ -220,27 +242,25 @@ QString SearchPanel::statusText() const {
 }
 
 void SearchPanel::startBuilding() {
-  index_ = std::make_unique<search::TSearchIndex>();
-  status_->setText(QStringLiteral("Indexing the documentation\u2026"));
-  search::TSearchIndex* index = index_.get();
-  const std::u16string folder = folder_;
-  // The panel joins the thread before it goes, so `this` outlives it; what the thread tells
-  // the window is queued to the window's thread.
-  builder_ = std::thread([this, index, folder] {
-    search::TFolderPageSource source(folder);
+  index_ = std::make_shared<search::TSearchIndex>();
+  builder_ = std::make_shared<Builder>();
+  builder_->panel = this;
+  status_->setText(FromU16(SearchText(language_, TSearchText::Indexing)));
+  std::unique_ptr<search::TPageSource> source =
+      makeSource ? makeSource() : std::make_unique<search::TFolderPageSource>(folder_);
+  // The thread holds the index and what it shares with the panel, and is not joined: a page
+  // that takes long to read must not hold the window up as it closes. What it tells the panel
+  // is queued to the panel's thread while the panel is there.
+  std::thread([builder = builder_, index = index_, source = std::move(source)] {
     search::TBuildEvents events;
-    events.cancel = &cancel_;
-    events.progress = [this](std::size_t done, std::size_t total) {
+    events.cancel = &builder->cancel;
+    events.progress = [builder](std::size_t done, std::size_t total) {
       if (done % kProgressStep != 0 && done != total) return;
-      QMetaObject::invokeMethod(
-          this,
-          [this, done, total] {
-            if (ready_) return;
-            status_->setText(QStringLiteral("Indexing the documentation\u2026 %1 of %2 pages")
-                                 .arg(done)
-                                 .arg(total));
-          },
-          Qt::QueuedConnection);
+      std::lock_guard lock(builder->mutex);
+      if (SearchPanel* panel = builder->panel)
+        QMetaObject::invokeMethod(
+            panel, [panel, done, total] { panel->showProgress(done, total); },
+            Qt::QueuedConnection);
     };
     // Reported on standard error, not in the host's log, once per page.
     events.skipped = [](const std::u16string& page, const std::u16string& reason) {
@@ -248,16 +268,24 @@ void SearchPanel::startBuilding() {
                qUtf8Printable(FromU16(reason)));
     };
     try {
-      index->Build(source, events);
+      index->Build(*source, events);
     } catch (const std::exception& error) {
       qWarning("Search: the index could not be built: %s", error.what());
     }
-    QMetaObject::invokeMethod(this, &SearchPanel::built, Qt::QueuedConnection);
-  });
+    std::lock_guard lock(builder->mutex);
+    if (builder->panel)
+      QMetaObject::invokeMethod(builder->panel, &SearchPanel::built, Qt::QueuedConnection);
+  }).detach();
+}
+
+void SearchPanel::showProgress(std::size_t done, std::size_t total) {
+  if (ready_) return;
+  status_->setText(FromU16(SearchProgress(language_, done, total)));
+  // The pages indexed so far answer; a list not yet full may have more now.
+  if (!field_->text().trimmed().isEmpty() && results_->count() < kMaxResults) search();
 }
 
 void SearchPanel::built() {
-  if (builder_.joinable()) builder_.join();
   ready_ = true;
   status_->clear();
   search();
@@ -272,20 +300,53 @@ QString SearchPanel::readerLanguage() const {
 }
 
 void SearchPanel::search() {
-  if (!ready_) return;
+  if (!index_) return;
   results_->clear();
-  const QString text = field_->text();
-  if (text.trimmed().isEmpty()) {
-    status_->clear();
+  query_ = field_->text();
+  total_ = 0;
+  searchedFor_.clear();
+  if (query_.trimmed().isEmpty()) {
+    if (ready_) status_->clear();
     return;
   }
-  const auto hits = index_->Search(ToU16(text), ToU16(readerLanguage()), kMaxResults);
-  for (const auto& hit : hits) {
-    auto* item = new QListWidgetItem(FromU16(hit.title.empty() ? hit.page : hit.title));
+  showMore();
+  // While the index is built, the status line shows its progress.
+  if (!ready_) {
+    if (total_ > 0) results_->setCurrentRow(0);
+    return;
+  }
+  if (total_ == 0) {
+    status_->setText(FromU16(SearchText(language_, TSearchText::NoPagesFound)));
+  } else {
+    QString status = FromU16(SearchPageCount(language_, total_));
+    // Words searched besides those typed are named, so that the reader sees why a page came.
+    if (!searchedFor_.isEmpty())
+      status +=
+          QStringLiteral(" \u2013 ") + FromU16(SearchShowingFor(language_, ToU16(searchedFor_)));
+    status_->setText(status);
+    results_->setCurrentRow(0);
+    fill();
+  }
+}
+
+void SearchPanel::showMore() {
+  const auto shown = static_cast<std::size_t>(results_->count());
+  if (shown > 0 && shown >= total_) return;
+  const auto found = index_->Find(ToU16(query_), ToU16(readerLanguage()), shown, kMaxResults);
+  total_ = found.total;
+  searchedFor_ = FromU16(found.searchedFor);
+  for (const auto& hit : found.hits) {
+    QString title = FromU16(hit.title.empty() ? hit.page : hit.title);
+    // Pages of the same title are told apart by their heading or path.
+    if (!hit.context.empty()) title += QStringLiteral(" \u2013 ") + FromU16(hit.context);
+    auto* item = new QListWidgetItem(title);
     const QString excerpt = FromU16(hit.excerpt);
     item->setData(kPageRole, FromU16(hit.page));
     item->setData(kExcerptRole, excerpt);
-    item->setToolTip(FromU16(hit.page));
+    // A tooltip is read as markup when it looks like markup: the file name is escaped inside
+    // markup of the panel's own, so that it always shows as written.
+    item->setToolTip(QStringLiteral("<p style=\"white-space:pre\">%1</p>")
+                         .arg(FromU16(hit.page).toHtmlEscaped()));
     QVariantList highlights;
     for (const auto& [start, length] : hit.highlights) {
       highlights << static_cast<int>(start) << static_cast<int>(length);
@@ -296,16 +357,21 @@ void SearchPanel::search() {
     if (!hit.highlights.empty())
       word = excerpt.mid(static_cast<int>(hit.highlights.front().first),
                          static_cast<int>(hit.highlights.front().second));
-    if (word.isEmpty()) word = text.trimmed().section(QLatin1Char(' '), -1);
+    if (word.isEmpty()) word = query_.trimmed().section(QLatin1Char(' '), -1);
     item->setData(kFindRole, word);
     results_->addItem(item);
   }
-  if (hits.empty()) {
-    status_->setText(QStringLiteral("No pages found"));
-  } else {
-    status_->setText(hits.size() == 1 ? QStringLiteral("1 page")
-                                      : QStringLiteral("%1 pages").arg(hits.size()));
-    results_->setCurrentRow(0);
+}
+
+void SearchPanel::fill() {
+  // The list lays its items out later; asked now, it says whether it can be scrolled.
+  for (;;) {
+    const int before = results_->count();
+    if (static_cast<std::size_t>(before) >= total_) return;
+    results_->doItemsLayout();
+    if (results_->verticalScrollBar()->maximum() > 0) return;
+    showMore();
+    if (results_->count() == before) return;
   }
 }
 
@@ -384,6 +450,7 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Up:
         if (watched == field_ && results_->count() > 0) {
           const int step = key->key() == Qt::Key_Down ? 1 : -1;
+          if (step > 0 && results_->currentRow() + 1 >= results_->count()) showMore();
           results_->setCurrentRow(
               std::clamp(results_->currentRow() + step, 0, results_->count() - 1));
           return true;

@@ -2,11 +2,9 @@
 
 #include <QFrame>
 #include <QUrl>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 class QLabel;
 class QLineEdit;
@@ -17,21 +15,24 @@ class QWebEngineView;
 namespace dochost {
 
 class FindBar;
+struct THostLanguage;
 namespace search {
+class TPageSource;
 class TSearchIndex;
-}
+}  // namespace search
 
 // Search across every page of the documentation: a panel laid over the left side of the
 // browser view, outside any layout, so that the page keeps its size. The index is built in
-// memory the first time the panel opens, on a thread of its own, with the progress shown;
-// results follow the reader's typing, the pages in the reader's language first. Up, Down and
+// memory the first time the panel opens, on a thread of its own, with the progress shown (the
+// pages indexed so far answer meanwhile); results follow the reader's typing, the pages in the
+// reader's language first. Up, Down and
 // Enter pick a result, which opens where the reader reads (the documentation frame of a
 // framed start page, else the window) with its words found on the page; Esc closes the panel
 // and gives the keyboard back to the page.
 class SearchPanel : public QFrame {
   Q_OBJECT
  public:
-  // Results shown at most.
+  // Results shown at first, and added each time the reader scrolls to the end of the list.
   static constexpr int kMaxResults = 20;
   // Item data: the page's path in the folder, and the word to find on it once opened.
   static constexpr int kPageRole = Qt::UserRole + 1;
@@ -39,9 +40,14 @@ class SearchPanel : public QFrame {
   static constexpr int kExcerptRole = Qt::UserRole + 3;
   static constexpr int kHighlightsRole = Qt::UserRole + 4;
 
+  // The panel speaks `language`.
   SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar, std::u16string folder,
-              std::function<QUrl()> readingUrl);
+              std::function<QUrl()> readingUrl, const THostLanguage& language);
+  // Never waits for the index: a build still running is told to stop and left to end alone.
   ~SearchPanel() override;
+
+  // Where the index reads the pages from: the documentation folder unless replaced.
+  std::function<std::unique_ptr<search::TPageSource>()> makeSource;
 
   void open();
   void dismiss();
@@ -51,6 +57,8 @@ class SearchPanel : public QFrame {
   QLineEdit* field() const { return field_; }
   QListWidget* results() const { return results_; }
   QString statusText() const;
+  // How many pages the query found in all; the list holds the first of them.
+  std::size_t resultTotal() const { return total_; }
   bool indexReady() const { return ready_; }
 
  signals:
@@ -63,8 +71,13 @@ class SearchPanel : public QFrame {
 
  private:
   void startBuilding();
+  void showProgress(std::size_t done, std::size_t total);
   void built();
   void search();
+  // Adds the next results to the list, when there are more.
+  void showMore();
+  // Adds results while the list does not fill its space, so that it can be scrolled.
+  void fill();
   void findOnPage(const QString& word, bool inFrame, int attempt);
   QString readerLanguage() const;
   void place();
@@ -73,13 +86,20 @@ class SearchPanel : public QFrame {
   FindBar& findBar_;
   std::u16string folder_;
   std::function<QUrl()> readingUrl_;
+  const THostLanguage& language_;
   QLineEdit* field_;
   QLabel* status_;
   QListWidget* results_;
-  std::unique_ptr<search::TSearchIndex> index_;
-  std::thread builder_;
-  std::atomic<bool> cancel_{false};
+  // What the panel shares with the thread that builds the index, which may outlive it.
+  struct Builder;
+  std::shared_ptr<search::TSearchIndex> index_;
+  std::shared_ptr<Builder> builder_;
   bool ready_ = false;
+  // The query the list shows the results of, and how many it found.
+  QString query_;
+  std::size_t total_ = 0;
+  // The words searched besides those typed, for a typing mistake.
+  QString searchedFor_;
   // Counts the results opened, so that a page still loading for an earlier one is not
   // searched for the later one's word.
   int opening_ = 0;

@@ -9,15 +9,23 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
+#include <QTextDocument>
 #include <QWebEngineView>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/qt/FindBar.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/SearchPanel.h"
+#include "search/PageSource.h"
 #include "tests/gui/Harness.h"
 
 namespace dochost::testing {
@@ -60,19 +68,24 @@ class WarningRecorder {
 // The sample documentation, with a page that is not HTML among its pages.
 class SampleHost : public Host {
  public:
-  SampleHost() {
+  // `languageFolder` is the sample's folder for the reader's display language `language`.
+  explicit SampleHost(std::uint16_t language = 1033, std::string languageFolder = "en")
+      : Host({}, {}, {}, language), languageFolder_(std::move(languageFolder)) {
     fs::copy(fs::path(DOCHOST_SAMPLE_DOCS), folder(), fs::copy_options::recursive);
     std::ofstream(folder() / "en" / "broken.htm", std::ios::binary)
         << std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR sprinkler", 25);
   }
 
-  // Shows the window and waits until the sample shows its English overview in the frame.
+  // Shows the window and waits until the sample shows its overview in the reader's language
+  // in the frame.
   bool open() {
     if (!show()) return false;
     window().activateWindow();
     if (!QTest::qWaitForWindowActive(&window())) return false;
-    return WaitFor([&] { return reader().readingUrl().path().endsWith("en/overview.htm"); }) &&
-           waitForScript("currentPage === 'overview.htm' && currentFolder === 'en'");
+    const QString folder = QString::fromStdString(languageFolder_);
+    return WaitFor(
+               [&] { return reader().readingUrl().path().endsWith(folder + "/overview.htm"); }) &&
+           waitForScript("currentPage === 'overview.htm' && currentFolder === '" + folder + "'");
   }
 
   ReaderFeatures& reader() { return window().reader(); }
@@ -96,6 +109,9 @@ class SampleHost : public Host {
       pages << panel()->results()->item(i)->data(SearchPanel::kPageRole).toString();
     return pages;
   }
+
+ private:
+  std::string languageFolder_;
 };
 
 TEST(Search, TypedWordOpensItsPageInTheSamplesFrameWithTheWordFound) {
@@ -126,6 +142,161 @@ TEST(Search, TypedWordOpensItsPageInTheSamplesFrameWithTheWordFound) {
   // The page that is not HTML was left out, said once on standard error and not in the log.
   EXPECT_EQ(warnings.count(QStringLiteral("en/broken.htm")), 1);
   for (const auto& line : host.log()) EXPECT_EQ(line.find(u"broken"), std::u16string::npos);
+}
+
+TEST(Search, PanelSpeaksEnglishToAGermanReader) {
+  SampleHost host(1031, "de");
+  ASSERT_TRUE(host.open());
+  ASSERT_TRUE(host.openPanel());
+  EXPECT_EQ(host.panel()->field()->placeholderText(), QStringLiteral("Dokumentation durchsuchen"));
+  QTest::keyClicks(host.panel()->field(), QStringLiteral("sync"));
+  EXPECT_TRUE(host.panel()->statusText().endsWith(QStringLiteral(" Seiten")))
+      << host.panel()->statusText().toStdString();
+  // A typing mistake: the panel says which word it searched.
+  host.panel()->field()->setText(QStringLiteral("synk "));
+  EXPECT_TRUE(host.panel()->statusText().endsWith(QStringLiteral(" \u2013 Ergebnisse für sync")))
+      << host.panel()->statusText().toStdString();
+  host.panel()->field()->setText(QStringLiteral("qqqzzzxxx"));
+  EXPECT_EQ(host.panel()->statusText(), QStringLiteral("Keine Seiten gefunden"));
+}
+
+// A folder of many pages that all name a word.
+class ManyPagesHost : public Host {
+ public:
+  explicit ManyPagesHost(int pages) {
+    std::ofstream(folder() / "index.htm") << "<!DOCTYPE html><title>Start</title><p>Start</p>";
+    for (int i = 0; i < pages; ++i)
+      std::ofstream(folder() / ("valve" + std::to_string(100 + i) + ".htm"))
+          << "<!DOCTYPE html><title>Valve " << i << "</title><p>The valve number " << i
+          << " and more words.</p>";
+  }
+  SearchPanel* panel() { return window().reader().searchPanel(); }
+};
+
+TEST(Search, CountSaysEveryPageFoundAndScrollingReachesThemAll) {
+  ManyPagesHost host(57);
+  ASSERT_TRUE(host.show());
+  host.window().reader().openSearch();
+  ASSERT_TRUE(WaitFor([&] { return host.panel() && host.panel()->indexReady(); }));
+  QTest::keyClicks(host.panel()->field(), QStringLiteral("valve"));
+  EXPECT_EQ(host.panel()->statusText(), QStringLiteral("57 pages"));
+  EXPECT_EQ(host.panel()->resultTotal(), 57u);
+  QListWidget* list = host.panel()->results();
+  EXPECT_LT(list->count(), 57);
+  // Scrolled to the end, again and again, the list grows until it holds every page.
+  ASSERT_TRUE(WaitFor([&] {
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    return list->count() == 57;
+  }));
+  QSet<QString> pages;
+  for (int i = 0; i < list->count(); ++i)
+    pages.insert(list->item(i)->data(SearchPanel::kPageRole).toString());
+  EXPECT_EQ(pages.size(), 57);
+}
+
+// Pages whose reading does not end until the test lets it, as on a medium that hangs.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  std::atomic<bool> entered{false};
+  void release() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+class StuckPages : public search::TPageSource {
+ public:
+  explicit StuckPages(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+  std::vector<std::u16string> Pages() override { return {u"a.htm", u"b.htm"}; }
+  std::optional<std::string> Read(const std::u16string&, std::u16string&) override {
+    gate_->entered = true;
+    std::unique_lock lock(gate_->mutex);
+    gate_->changed.wait(lock, [&] { return gate_->open; });
+    return std::string("<p>text</p>");
+  }
+
+ private:
+  std::shared_ptr<Gate> gate_;
+};
+
+TEST(Search, ClosingTheWindowWaitsForTheIndexToBeBuilt) {
+  const auto gate = std::make_shared<Gate>();
+  {
+    SampleHost host;
+    ASSERT_TRUE(host.open());
+    ASSERT_NE(host.panel(), nullptr);
+    host.panel()->makeSource = [gate] { return std::make_unique<StuckPages>(gate); };
+    host.reader().openSearch();
+    ASSERT_TRUE(WaitFor([&] { return gate->entered.load(); }));
+    // The window goes, with the panel, while a page is still being read.
+  }
+  gate->release();
+}
+
+TEST(Search, ResultsTooltipShowsAFileNameAsMarkup) {
+  ManyPagesHost host(1);
+  std::ofstream(host.folder() / "<i>note<i> &amp; more.htm")
+      << "<!DOCTYPE html><title>Note</title><p>A note on the valve.</p>";
+  ASSERT_TRUE(host.show());
+  host.window().reader().openSearch();
+  ASSERT_TRUE(WaitFor([&] { return host.panel() && host.panel()->indexReady(); }));
+  QTest::keyClicks(host.panel()->field(), QStringLiteral("note"));
+  ASSERT_EQ(host.panel()->results()->count(), 1);
+  const QString tooltip = host.panel()->results()->item(0)->toolTip();
+  // Shown as the rich text it is, it reads as the file name, letter for letter.
+  ASSERT_TRUE(Qt::mightBeRichText(tooltip));
+  QTextDocument shown;
+  shown.setHtml(tooltip);
+  EXPECT_EQ(shown.toPlainText(), QStringLiteral("<i>note<i> &amp; more.htm"));
+}
+
+// Many pages, whose reading stops at one of them until the test lets it go on.
+class HeldPages : public search::TPageSource {
+ public:
+  explicit HeldPages(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+  std::vector<std::u16string> Pages() override {
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 120; ++i) names.push_back(u"p" + FromU16Test(1000 + i) + u".htm");
+    return names;
+  }
+  std::optional<std::string> Read(const std::u16string& page, std::u16string&) override {
+    if (page == u"p1100.htm") {
+      gate_->entered = true;
+      std::unique_lock lock(gate_->mutex);
+      gate_->changed.wait(lock, [&] { return gate_->open; });
+    }
+    return std::string("<title>Valve</title><p>valve</p>");
+  }
+
+ private:
+  static std::u16string FromU16Test(int number) {
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
+  }
+  std::shared_ptr<Gate> gate_;
+};
+
+TEST(Search, NothingIsFoundUntilTheWholeIndexIsBuilt) {
+  const auto gate = std::make_shared<Gate>();
+  {
+    SampleHost host;
+    ASSERT_TRUE(host.open());
+    host.panel()->makeSource = [gate] { return std::make_unique<HeldPages>(gate); };
+    host.reader().openSearch();
+    ASSERT_TRUE(WaitFor([&] { return gate->entered.load(); }));
+    QTest::keyClicks(host.panel()->field(), QStringLiteral("valve"));
+    EXPECT_TRUE(WaitFor([&] { return host.panel()->results()->count() > 0; }));
+    EXPECT_FALSE(host.panel()->indexReady());
+    EXPECT_TRUE(WaitFor([&] {
+      return host.panel()->statusText().contains(QStringLiteral("100 of 120 pages"));
+    })) << host.panel()->statusText().toStdString();
+    gate->release();
+    ASSERT_TRUE(WaitFor([&] { return host.panel()->indexReady(); }));
+    EXPECT_EQ(host.panel()->statusText(), QStringLiteral("120 pages"));
+  }
 }
 
 TEST(Search, PagesInTheLanguageBeingReadComeFirst) {

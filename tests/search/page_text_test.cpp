@@ -44,6 +44,51 @@ TEST(PageText, NavigationAndTheSitesBannerAndFooterAreNotText) {
   EXPECT_EQ(page.body, "Byline Body Article note");
 }
 
+// Pages shaped like each documentation generator's output: what it marks as navigation, by
+// role or by its own classes, is left out; the page's own words stay.
+TEST(PageText, GeneratorsNavigationIsIndexedAsText) {
+  struct Case {
+    const char* generator;
+    std::string html;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"DocBook",
+       "<body><div class=\"navheader\"><table width=\"100%\"><tr><th colspan=\"3\">"
+       "2.3. Backups</th></tr><tr><td><a accesskey=\"p\" href=\"ch02s02.html\">Prev</a></td>"
+       "<th>Chapter 2. Tools</th><td><a accesskey=\"n\" href=\"ch02s04.html\">Next</a></td>"
+       "</tr></table><hr></div><div class=\"section\"><p>Copy the data files.</p></div>"
+       "<div class=\"navfooter\"><hr><table><tr><td><a href=\"ch02s02.html\">Prev</a></td>"
+       "<td><a accesskey=\"u\" href=\"ch02.html\">Up</a></td><td><a href=\"ch02s04.html\">"
+       "Next</a></td></tr><tr><td>2.2. Restore</td><td><a accesskey=\"h\" href=\"index.html\">"
+       "Home</a></td><td>2.4. Checks</td></tr></table></div></body>",
+       "Copy the data files."},
+      {"Sphinx",
+       "<body><div class=\"related\" role=\"navigation\" aria-label=\"related navigation\">"
+       "<h3>Navigation</h3><ul><li><a href=\"genindex.html\">index</a></li><li>"
+       "<a href=\"py-modindex.html\">modules</a> |</li></ul></div><div class=\"document\">"
+       "<div class=\"body\" role=\"main\"><p>Joins path components"
+       "<a class=\"headerlink\" href=\"#x\">\xC2\xB6</a></p></div></div>"
+       "<div class=\"sphinxsidebar\"><h3>Previous topic</h3><p>os</p></div>"
+       "<div class=\"footer\" role=\"contentinfo\">Copyright 2001</div></body>",
+       "Joins path components\xC2\xB6"},
+      {"Doxygen",
+       "<body><div id=\"top\"><div id=\"titlearea\"><table><tr><td>"
+       "<div id=\"projectname\">LMDB</div></td></tr></table></div>"
+       "<div id=\"navrow1\" class=\"tabs\"><ul class=\"tablist\"><li><a href=\"index.html\">"
+       "Main Page</a></li><li><a href=\"modules.html\">Modules</a></li></ul></div></div>"
+       "<div class=\"contents\"><p>Opens an environment.</p></div>"
+       "<div id=\"nav-path\" class=\"navpath\"><ul><li>lmdb.h</li></ul></div></body>",
+       "Opens an environment."},
+      {"ARIA",
+       "<body><div role=\"banner\">Site name</div><div role=\"search\">Search box</div>"
+       "<p>Own words<span aria-hidden=\"true\"> icon</span></p><div hidden>Later</div>"
+       "<div role=\"contentinfo\">Legal</div></body>",
+       "Own words"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Extract(c.html).body, c.body) << c.generator;
+}
+
 TEST(PageText, BlockEdgesSeparateWordsButInlineEdgesDoNot) {
   const TPageText page =
       Extract("<p>one</p><p>two</p><div>three<br>four</div><li>fi<b>ve</b></li><td>six</td>");
@@ -116,11 +161,42 @@ TEST(PageText, BinaryFileNamedHtmIsRefused) {
   EXPECT_FALSE(ExtractPageText(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)).has_value());
 }
 
-TEST(PageText, NestingDeeperThanAnyPageIsRefusedWithoutCrashing) {
-  std::string html;
-  for (int i = 0; i < 10000; ++i) html += "<div>";
-  html += "deep";
-  EXPECT_FALSE(ExtractPageText(html).has_value());
+TEST(PageText, NestingDeeperThanAnyPageIsParsedAtAll) {
+  // Refused before parsing: the parser takes time by the square of the nesting.
+  for (const std::string element : {"div", "b", "span", "table", "blockquote"}) {
+    std::string html = "<body>";
+    for (int i = 0; i < 160000; ++i) html += "<" + element + ">";
+    html += "deep";
+    EXPECT_FALSE(ExtractPageText(html).has_value()) << element;
+  }
+}
+
+TEST(PageText, LongPagesOfUnclosedElementsAreTakenForDeep) {
+  // Paragraphs, list items, cells and links the parser closes itself; script that only looks
+  // like tags; void elements.
+  std::string html = "<body><script>var s = '";
+  for (int i = 0; i < 2000; ++i) html += "<div>";
+  html += "';</script><table>";
+  for (int i = 0; i < 2000; ++i)
+    html +=
+        "<p>para<li>item<dt>term<dd>text<tr><td>cell<a name=x>link<br><img src=a.png>"
+        "<hr/><!-- <div> -->";
+  html += "</table><div><div><p>end</div></div>";
+  const auto page = ExtractPageText(html);
+  ASSERT_TRUE(page.has_value());
+  EXPECT_NE(page->body.find("end"), std::string::npos);
+}
+
+TEST(PageText, MegabyteTitleIsKeptWhole) {
+  std::string title;
+  for (int i = 0; i < 200000; ++i) title += "Wörter ";
+  const TPageText page = Extract("<title>" + title + "</title><p>text</p>");
+  EXPECT_LE(page.title.size(), 1003u);
+  EXPECT_EQ(page.title.rfind("\xE2\x80\xA6"), page.title.size() - 3);
+  // Cut between characters, never inside one.
+  EXPECT_EQ(page.title.substr(0, 15), "Wörter Wörter");
+  const std::size_t lead = page.title.size() - 4;
+  EXPECT_NE(static_cast<unsigned char>(page.title[lead]) & 0xC0, 0xC0);
 }
 
 }  // namespace
