@@ -90,6 +90,8 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   webBar->openInBrowser = openInBrowser;
   webBar->showStartPage = [this] { form_->FormShow(); };
   downloadBar->openInBrowser = openInBrowser;
+  // What it tells belongs to the page the reader was on.
+  connect(browser_->page(), &QWebEnginePage::urlChanged, downloadBar, &QWidget::hide);
   auto* linkedFiles = new LinkedFileHandler(*browser_, this);
   linkedFiles->isDocumentation = isDocumentation;
   linkedFiles->startedByDocumentation = [this](const QStringList& sources) {

@@ -28,10 +28,9 @@ class NavigationEndpoint : public QObject {
  public:
   explicit NavigationEndpoint(QObject* parent) : QObject(parent) {}
   // `kind` is "navigate" for a navigation the hook stopped, "open" for a link that would
-  // open a new window, "file" for a link to a file of this computer followed (not stopped), "web"
-  // for a link to the web stopped for the reader's browser,
-  // "print" for a document's window.print(); `sources` are the documents
-  // from the sender up to the top.
+  // open a new window, "file" for a link to a file of this computer that a document follows
+  // (not stopped), "web" for a link to the web stopped for the reader's browser, "print" for
+  // a document's window.print(); `sources` are the documents from the sender up to the top.
   Q_INVOKABLE void navigate(const QString& kind, const QString& url, const QVariant& sources);
 
  signals:
