@@ -10,8 +10,9 @@
 
 namespace dochost {
 
-// The host's own words: the find bar, the context menu, the zoom indicator and the pages the
-// host shows itself. They follow the documentation language the resolver picks for the page.
+// The host's own words: the find bar, the context menu, the zoom indicator, the bar over a
+// page that is not documentation and the pages the host shows itself. They follow the documentation
+// language the resolver picks for the page.
 enum class THostText : std::size_t {
   FindInPage,
   NoMatches,
@@ -37,6 +38,10 @@ enum class THostText : std::size_t {
   RestartMayHelp,
   PressF5ToRetry,
   SearchDocumentation,
+  OutsideDocumentation,  // %1 where the reader is
+  BackToDocumentation,
+  OpenInBrowser,
+  NotDownloadedHere,  // %1 the file's name
   Count
 };
 
@@ -59,6 +64,10 @@ std::span<const THostLanguage> HostLanguages();
 const THostLanguage& HostLanguage(std::u16string_view code);
 // The language of the user's display language, decided without writing to the log.
 const THostLanguage& HostLanguage(const TLocaleServices& locale);
+
+// The text with %1 replaced by `value`.
+std::u16string HostTextWith(const THostLanguage& language, THostText text,
+                            std::u16string_view value);
 
 // "3 of 12" in the language's words.
 std::u16string MatchCount(const THostLanguage& language, int active, int total);

@@ -9,6 +9,7 @@
 #include "app/Paths.h"
 #include "app/Text.h"
 #include "app/UrlEncoding.h"
+#include "app/WebPages.h"
 #include "language/LanguageUtility.h"
 
 // The log lines written here are read by publishers: docs/page-protocol.md (the -log switch)
@@ -66,8 +67,11 @@ std::u16string TForm1::ExecutableFolder() const {
 void TForm1::FormShow() {
   // Built as a real file URL, so that a folder named with '#', '%', '?' or spaces still
   // loads its own index.htm.
-  TMSFMXWebBrowser1.Navigate(
-      FileUrlFromPath(ExecutableFolder() + u"index.htm", system_.PathDelim()));
+  TMSFMXWebBrowser1.Navigate(StartPageUrl());
+}
+
+std::u16string TForm1::StartPageUrl() const {
+  return FileUrlFromPath(ExecutableFolder() + u"index.htm", system_.PathDelim());
 }
 
 void TForm1::FormClose() {
@@ -116,6 +120,71 @@ bool TForm1::SentByDocumentation(const TTMSFMXCustomWebBrowserBeforeNavigatePara
     return false;
   }
   return true;
+}
+
+bool TForm1::StartedByDocumentation(const std::vector<std::u16string>& sources,
+                                    const std::u16string& topUrl) const {
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.SourceChain = sources;
+  params.TopURL = topUrl;
+  std::u16string foreign;
+  return SentByDocumentation(params, foreign);
+}
+
+TLinkedFileDestination TForm1::LinkedFile(const TLinkedFile& file) {
+  const TLinkedFileDestination destination = LinkedFileDestination(file);
+  const std::u16string url(file.url);
+  switch (destination) {
+    case TLinkedFileDestination::Desktop:
+      if (const auto path = PathFromFileUrl(url, system_.PathDelim())) {
+        appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
+        ShellOpen(*path);
+        break;
+      }
+      appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
+      return TLinkedFileDestination::Refuse;
+    case TLinkedFileDestination::Refuse:
+      appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
+      break;
+    case TLinkedFileDestination::OfferBrowser:
+    case TLinkedFileDestination::Tell:
+      appLog_.Add(u"Not downloaded: " + LoggedUrl(url));
+      break;
+    case TLinkedFileDestination::Window:
+      break;
+  }
+  return destination;
+}
+
+void TForm1::OpenInBrowser(const std::u16string& url) {
+  if (!BrowserCanOpen(url)) {
+    appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
+    return;
+  }
+  appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
+  ShellOpen(url);
+}
+
+void TForm1::WebLinkToBrowser(const std::u16string& url, const std::vector<std::u16string>& sources,
+                              const std::u16string& topUrl, TWebLinks choice) {
+  appLog_.Add(u"Received command: " + LoggedUrl(url));
+  if (!OpensWebLinkInBrowser(url, StartedByDocumentation(sources, topUrl), choice)) {
+    appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
+    return;
+  }
+  appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
+  ShellOpen(url);
+}
+
+bool TForm1::ScriptMayPrint(const std::vector<std::u16string>& sources,
+                            const std::u16string& topUrl) {
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.SourceChain = sources;
+  params.TopURL = topUrl;
+  std::u16string foreign;
+  if (SentByDocumentation(params, foreign)) return true;
+  appLog_.Add(u"Refused to print for " + foreign + u": not a page of the documentation folder");
+  return false;
 }
 
 void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {

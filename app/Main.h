@@ -4,9 +4,11 @@
 #include <string>
 
 #include "app/AppLog.h"
+#include "app/LinkedFiles.h"
 #include "app/Menu.h"
 #include "app/Paths.h"
 #include "app/Platform.h"
+#include "app/WebPages.h"
 #include "language/LocaleServices.h"
 
 namespace dochost {
@@ -31,10 +33,32 @@ class TForm1 {
   const TMainMenu* MainMenu() const { return mainMenuRef_; }
   const TAppLog& AppLog() const { return appLog_; }
 
+  // The start page's address: index.htm of the executable's folder.
+  std::u16string StartPageUrl() const;
   // The executable's folder, ending with the path separator.
   std::u16string ExecutableFolder() const;
   // Whether the URL is a file of the documentation folder.
   bool IsDocumentationPage(const std::u16string& url) const;
+  // Whether a navigation with these documents from its sender up to the top (`topUrl` the top
+  // document shown) was started by the documentation, as a service needs.
+  bool StartedByDocumentation(const std::vector<std::u16string>& sources,
+                              const std::u16string& topUrl) const;
+  // Where a linked file the engine does not show goes (a download, a folder): the desktop
+  // gets the documentation's own, logged as every hand-off; the answer says what the window
+  // still has to do (tell the reader, offer the browser).
+  TLinkedFileDestination LinkedFile(const TLinkedFile& file);
+  // The reader asked for the address in their browser (a button of the host's): http and
+  // https only, logged as every hand-off.
+  void OpenInBrowser(const std::u16string& url);
+  // A link to the web that a page's hook stopped because the publisher chose that the
+  // documentation's web links open in the reader's browser: logged as every navigation, and
+  // handed over when the documentation followed it.
+  void WebLinkToBrowser(const std::u16string& url, const std::vector<std::u16string>& sources,
+                        const std::u16string& topUrl, TWebLinks choice);
+  // Whether a document's window.print() is carried out: only for a documentation page whose
+  // frames up to the top are documentation pages too, as for a command. `sources` are the
+  // documents from the one that called it up to the top; `topUrl` the top document shown.
+  bool ScriptMayPrint(const std::vector<std::u16string>& sources, const std::u16string& topUrl);
 
  private:
   // Whether the navigation was started by a documentation page whose frames up to the top

@@ -17,7 +17,11 @@
 
 #include "app/WindowGeometry.h"
 #include "platform/os/OsLayer.h"
+#include "platform/qt/DownloadBar.h"
+#include "platform/qt/LinkedFileHandler.h"
 #include "platform/qt/ReaderFeatures.h"
+#include "platform/qt/WebBar.h"
+#include "platform/qt/WebLinkHandOff.h"
 #include "platform/qt/X11WindowHints.h"
 
 namespace dochost {
@@ -43,6 +47,12 @@ QIcon DefaultIcon() {
   return icon;
 }
 
+std::vector<std::u16string> ToU16List(const QStringList& list) {
+  std::vector<std::u16string> result;
+  for (const QString& item : list) result.push_back(ToU16(item));
+  return result;
+}
+
 TRect ToRect(const QRect& rect) {
   return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
@@ -64,16 +74,54 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  // The host's bars sit above the page, shown only while they have something to say.
+  auto* webBar = new WebBar(browser_->view(), this, language_);
+  auto* downloadBar = new DownloadBar(this, language_);
+  layout->addWidget(webBar);
+  layout->addWidget(downloadBar);
   layout->addWidget(browser_->view());
-  reader_ = new ReaderFeatures(this, browser_->view(), language_);
-  reader_->reloadPage = [this] { browser_->reload(); };
-  reader_->isDocumentation = [this](const QUrl& url) {
+  const auto isDocumentation = [this](const QUrl& url) {
     return form_->IsDocumentationPage(ToU16(url.toString(QUrl::FullyEncoded)));
   };
+  const auto openInBrowser = [this](const QUrl& url) {
+    form_->OpenInBrowser(ToU16(url.toString(QUrl::FullyEncoded)));
+  };
+  webBar->isDocumentation = isDocumentation;
+  webBar->openInBrowser = openInBrowser;
+  webBar->showStartPage = [this] { form_->FormShow(); };
+  downloadBar->openInBrowser = openInBrowser;
+  // What it tells belongs to the page the reader was on.
+  connect(browser_->page(), &QWebEnginePage::urlChanged, downloadBar, &QWidget::hide);
+  auto* linkedFiles = new LinkedFileHandler(*browser_, this);
+  linkedFiles->isDocumentation = isDocumentation;
+  linkedFiles->startedByDocumentation = [this](const QStringList& sources) {
+    return form_->StartedByDocumentation(ToU16List(sources), TopUrl());
+  };
+  linkedFiles->decide = [this](const TLinkedFile& file) { return form_->LinkedFile(file); };
+  linkedFiles->tell = [downloadBar](const QString& name, const QUrl& url, bool offerBrowser) {
+    downloadBar->tell(name, url, offerBrowser);
+  };
+  webBar_ = webBar;
+  downloadBar_ = downloadBar;
+  reader_ = new ReaderFeatures(this, browser_->view(), language_);
+  reader_->reloadPage = [this] { browser_->reload(); };
+  reader_->isDocumentation = isDocumentation;
 
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
   form_->FormCreate();
   reader_->setDocumentationFolder(form_->ExecutableFolder());
+  const QUrl startPage(FromU16(form_->StartPageUrl()));
+  const QString startAddress = startPage.toString(QUrl::FullyEncoded);
+  auto* webLinks = new WebLinkHandOff(*browser_, startPage,
+                                      startAddress.left(startAddress.lastIndexOf('/') + 1), this);
+  webLinks->handOff = [this](const QString& url, const QStringList& sources, TWebLinks choice) {
+    form_->WebLinkToBrowser(ToU16(url), ToU16List(sources), TopUrl(), choice);
+  };
+  connect(browser_, &WebBrowser::printRequested, this, [this](const QStringList& sources) {
+    if (!form_->ScriptMayPrint(ToU16List(sources), TopUrl())) return;
+    // The top document prints as Ctrl+P does; a frame prints its own document.
+    reader_->printFrame(sources.size() > 1 ? QUrl(sources.front()) : QUrl());
+  });
   if (const TMainMenu* menu = form_->MainMenu()) {
     auto* bar = new QMenuBar(this);
     for (const auto& item : menu->Items)
@@ -89,6 +137,10 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
 }
 
 MainWindow::~MainWindow() = default;
+
+std::u16string MainWindow::TopUrl() const {
+  return ToU16(browser_->page()->url().toString(QUrl::FullyEncoded));
+}
 
 void MainWindow::SetCaption(const std::u16string& caption) {
   setWindowTitle(LiteralWindowTitle(caption));

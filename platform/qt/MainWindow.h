@@ -15,7 +15,9 @@ class QWebEngineProfile;
 
 namespace dochost {
 
+class DownloadBar;
 class ReaderFeatures;
+class WebBar;
 class X11WindowHints;
 
 // The host's single window: a 1022 x 625 client area with its frame's corner at (10, 10), filled
@@ -39,6 +41,9 @@ class MainWindow : public QWidget, public TFormWindow {
   TForm1& form() { return *form_; }
   WebBrowser& browser() { return *browser_; }
   ReaderFeatures& reader() { return *reader_; }
+  // The bar over pages that are not documentation, and the one that tells of a download.
+  WebBar& webBar() { return *webBar_; }
+  DownloadBar& downloadBar() { return *downloadBar_; }
   // The language of the host's own words, the documentation's language for the reader.
   const THostLanguage& language() const { return language_; }
 
@@ -50,6 +55,8 @@ class MainWindow : public QWidget, public TFormWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The top document shown, as the browser control knows it.
+  std::u16string TopUrl() const;
   // Places the window by the design, fitted to its screen's available area.
   void fitToScreen();
   // Where the window system cannot forbid resizing by the border, the window's size is pinned
@@ -67,6 +74,8 @@ class MainWindow : public QWidget, public TFormWindow {
   std::unique_ptr<QTranslator> qtTranslator_;
   WebBrowser* browser_;
   ReaderFeatures* reader_;
+  WebBar* webBar_ = nullptr;
+  DownloadBar* downloadBar_ = nullptr;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<X11WindowHints> x11Hints_;
   bool shown_ = false;

@@ -18,6 +18,16 @@ QString JsonList(const List& list) {
   return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
+// The property of a top window, in the hook's world, that says the documentation's web links go
+// to the reader's browser: it holds the documentation folder's address.
+const QString kWebLinksProperty = QStringLiteral("dochostWebLinks");
+
+QString JsonString(const QString& text) {
+  const QString array =
+      QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+  return array.mid(1, array.size() - 2);
+}
+
 // The documents from `w` up to its top, each address read from the window itself: in the
 // host's script world a page's script cannot replace `location`, `parent` or `top`. Null when
 // a document on the way is of another origin: the caller cannot vouch for it.
@@ -36,6 +46,13 @@ const QString kChainFrom = QStringLiteral(R"JS(function chainFrom(w) {
 
 }  // namespace
 
+QString WebLinksMarkScript(const QString& folderUrl) {
+  return QStringLiteral(
+             "Object.defineProperty(window, %1, {value: %2, configurable: false, writable: "
+             "false});")
+      .arg(JsonString(kWebLinksProperty), JsonString(folderUrl));
+}
+
 QString OpenerChainScript() {
   return QStringLiteral(
              "(function () {\n  %1\n  return window.opener ? chainFrom(window.opener) || [] : "
@@ -53,6 +70,7 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
   const desktopSchemes = %2;
   const [object, method] = %3;
   const relayName = 'dochostRelay';
+  const webLinksName = %5;
   if (typeof navigation === 'undefined') return;
 
   %4
@@ -95,10 +113,41 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
     return colon > 0 && desktopSchemes.indexOf(url.slice(0, colon).toLowerCase()) >= 0;
   }
 
+  // A documentation page's link to the web goes to the reader's browser when the publisher
+  // chose so: the host then marks each top window with the documentation folder's address.
+  // Only documents inside it relay such a link; the host checks the documents again.
+  function webLinkToBrowser(url) {
+    if (!/^https?:/i.test(url)) return false;
+    let folder;
+    try {
+      folder = window.top[webLinksName];
+    } catch (e) {
+      return false;
+    }
+    if (typeof folder !== 'string' || !folder) return false;
+    const urls = chainFrom(window);
+    return !!urls && urls.every(function (u) { return u.indexOf(folder) === 0; });
+  }
+
   navigation.addEventListener('navigate', function (event) {
     const url = event.destination.url;
-    if (!event.cancelable || !(isCommand(url) || isDesktopLink(url))) return;
+    if (event.cancelable && webLinkToBrowser(url) && relay('web', url)) {
+      event.preventDefault();
+      return;
+    }
+    if (!event.cancelable || !(isCommand(url) || isDesktopLink(url))) {
+      // The host hands a documentation file the engine cannot show to the desktop only when
+      // the documentation followed the link: it learns who did here.
+      if (/^file:/i.test(url)) relay('file', url);
+      return;
+    }
     if (relay('navigate', url)) event.preventDefault();
+  });
+
+  // The page's window.print(): the host's stand-in for it in the page's world raises this
+  // event on the window whose print() was called.
+  window.addEventListener('dochost-print', function () {
+    relay('print', String(window.location.href));
   });
 
   // A link that would open a new window: the host has one window and decides what the link
@@ -123,7 +172,8 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
   });
 })();
 )JS")
-      .arg(JsonList(kCommandPrefixes), JsonList(kDesktopLinkSchemes), strings, kChainFrom);
+      .arg(JsonList(kCommandPrefixes), JsonList(kDesktopLinkSchemes), strings, kChainFrom,
+           JsonString(kWebLinksProperty));
 }
 
 }  // namespace dochost

@@ -15,6 +15,11 @@ namespace dochost {
 // relay at all, and nothing is ever posted where a page could listen.
 QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeMethod);
 
+// Run in the hook's script world of a top document: marks it so that the hook hands the web
+// links of documents inside `folderUrl` (the documentation folder's address, ending with '/')
+// to the host, for the reader's browser, rather than letting them load.
+QString WebLinksMarkScript(const QString& folderUrl);
+
 // Run in a new window's page, in the hook's script world: the documents from the window's
 // opener up to the opener's top, read as the hook reads them; empty without an opener or when
 // one of them is of another origin.

@@ -3,12 +3,12 @@
 #include <QChildEvent>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QShortcut>
 #include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "app/Commands.h"
+#include "app/HostKeys.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
@@ -58,6 +59,17 @@ const QString kUseScript = QStringLiteral(R"JS((function () {
   const mark = function () { last = Date.now(); };
   for (const type of ['pointerdown', 'wheel', 'scroll'])
     window.addEventListener(type, mark, {capture: true, passive: true});
+})();)JS");
+
+// The page's window.print() in the page's own world: it raises an event on its window, where
+// the host's navigation hook hears it and passes it on with the documents up to the top. The
+// engine's own print() is never reached: it would print the top document as shown.
+const QString kPrintScript = QStringLiteral(R"JS((function () {
+  'use strict';
+  const target = window;
+  const dispatch = EventTarget.prototype.dispatchEvent;
+  const PrintEvent = Event;
+  window.print = function print() { dispatch.call(target, new PrintEvent('dochost-print')); };
 })();)JS");
 
 // The frames below the top document whose documents can be read from it: address, visible
@@ -108,6 +120,54 @@ class PrintPage : public QWebEnginePage {
   bool started_ = false;
 };
 
+// The key as the host's key rule knows it. The keypad's keys count as the main keys.
+TKeyPress ToKeyPress(const QKeyEvent& event) {
+  TKeyPress press;
+  switch (event.key()) {
+    case Qt::Key_Left:
+      press.key = TKey::Left;
+      break;
+    case Qt::Key_Right:
+      press.key = TKey::Right;
+      break;
+    case Qt::Key_F:
+      press.key = TKey::F;
+      break;
+    case Qt::Key_P:
+      press.key = TKey::P;
+      break;
+    case Qt::Key_F3:
+      press.key = TKey::F3;
+      break;
+    case Qt::Key_F5:
+      press.key = TKey::F5;
+      break;
+    case Qt::Key_Plus:
+      press.key = TKey::Plus;
+      break;
+    case Qt::Key_Equal:
+      press.key = TKey::Equal;
+      break;
+    case Qt::Key_Minus:
+      press.key = TKey::Minus;
+      break;
+    case Qt::Key_0:
+      press.key = TKey::Zero;
+      break;
+    default:
+      break;
+  }
+  const Qt::KeyboardModifiers held = event.modifiers();
+  if (held & Qt::ControlModifier) press.modifiers |= kCtrl;
+  if (held & Qt::ShiftModifier) press.modifiers |= kShift;
+  if (held & Qt::AltModifier) press.modifiers |= kAlt;
+  if (held & Qt::MetaModifier) press.modifiers |= kMeta;
+  // A key that reaches the window is one the page did not take: the engine passes on only
+  // the keys the page left alone.
+  press.pageHandled = false;
+  return press;
+}
+
 }  // namespace
 
 ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THostLanguage& language)
@@ -135,19 +195,9 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
   zoomIndicatorTimer_->setInterval(kZoomIndicatorMs);
   connect(zoomIndicatorTimer_, &QTimer::timeout, zoomIndicator_, &QWidget::hide);
 
-  addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { goBack(); });
-  addShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { goForward(); });
-  addShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { findBar().open(); });
-  addShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, [this] { openSearch(); });
-  addShortcuts({QKeySequence(Qt::Key_F3)}, [this] { findBar().findNext(); });
-  addShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] { findBar().findPrevious(); });
-  // Ctrl+= is Ctrl+plus without Shift on keyboards where plus is a shifted key.
-  addShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-               [this] { zoomIn(); });
-  addShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { zoomOut(); });
-  addShortcuts({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { resetZoom(); });
-  addShortcuts({QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { print(); });
-  addShortcuts({QKeySequence(Qt::Key_F5)}, [this] { reload(); });
+  // The page gets each key first; what it leaves alone comes back to the window (the view
+  // hands it to its parent), as does a key pressed in the host's own bars.
+  window_->installEventFilter(this);
 
   // Mouse buttons and the wheel reach the widget the view draws the page in, which the view
   // creates, and creates again after the page's renderer stopped.
@@ -177,6 +227,14 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
   use.setSourceCode(kUseScript);
   view_->page()->scripts().insert(use);
 
+  QWebEngineScript print;
+  print.setName(QStringLiteral("dochost-window-print"));
+  print.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  print.setWorldId(QWebEngineScript::MainWorld);
+  print.setRunsOnSubFrames(true);
+  print.setSourceCode(kPrintScript);
+  view_->page()->scripts().insert(print);
+
   connect(view_, &QWebEngineView::printFinished, this, &ReaderFeatures::printDone);
   connect(view_, &QWebEngineView::pdfPrintingFinished, this,
           [this](const QString&, bool success) { printDone(success); });
@@ -184,13 +242,45 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
 
 ReaderFeatures::~ReaderFeatures() = default;
 
-void ReaderFeatures::addShortcuts(std::initializer_list<QKeySequence> keys,
-                                  std::function<void()> action) {
-  for (const QKeySequence& key : keys) {
-    auto* shortcut = new QShortcut(key, window_);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, action);
+bool ReaderFeatures::key(const QKeyEvent& event) {
+  switch (HostKeyAction(ToKeyPress(event))) {
+    case THostAction::None:
+      return false;
+    case THostAction::Back:
+      goBack();
+      break;
+    case THostAction::Forward:
+      goForward();
+      break;
+    case THostAction::FindInPage:
+      findBar().open();
+      break;
+    case THostAction::SearchDocumentation:
+      openSearch();
+      break;
+    case THostAction::FindNext:
+      findBar().findNext();
+      break;
+    case THostAction::FindPrevious:
+      findBar().findPrevious();
+      break;
+    case THostAction::ZoomIn:
+      zoomIn();
+      break;
+    case THostAction::ZoomOut:
+      zoomOut();
+      break;
+    case THostAction::ResetZoom:
+      resetZoom();
+      break;
+    case THostAction::Print:
+      print();
+      break;
+    case THostAction::Reload:
+      reload();
+      break;
   }
+  return true;
 }
 
 void ReaderFeatures::watchInput(QObject* object) {
@@ -199,6 +289,9 @@ void ReaderFeatures::watchInput(QObject* object) {
 
 bool ReaderFeatures::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::KeyPress:
+      if (watched == window_) return key(static_cast<const QKeyEvent&>(*event));
+      break;
     case QEvent::ChildAdded:
       if (watched == view_) watchInput(static_cast<QChildEvent*>(event)->child());
       break;
@@ -294,15 +387,28 @@ void ReaderFeatures::keepZoom() {
 }
 
 void ReaderFeatures::print() {
-  if (printing_) return;
-  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (!choosePrinter || !choosePrinter(*printer_)) return;
-  printing_ = true;
+  if (!startPrint()) return;
   // The engine prints the top document only, and a frame in it as the part on screen: a
   // manual shown in a frame is printed from that frame's document on its own.
   view_->page()->runJavaScript(
       kFramesScript, QWebEngineScript::ApplicationWorld,
       [this](const QVariant& frames) { printDocument(frameToPrint(frames)); });
+}
+
+void ReaderFeatures::printFrame(const QUrl& frame) {
+  if (frame.isEmpty()) {
+    print();
+    return;
+  }
+  if (startPrint()) printDocument(frame);
+}
+
+bool ReaderFeatures::startPrint() {
+  if (printing_) return false;
+  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!choosePrinter || !choosePrinter(*printer_)) return false;
+  printing_ = true;
+  return true;
 }
 
 QUrl ReaderFeatures::frameToPrint(const QVariant& frames) const {

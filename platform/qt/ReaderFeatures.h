@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QKeySequence>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "app/HostText.h"
 
+class QKeyEvent;
 class QLabel;
 class QMouseEvent;
 class QPoint;
@@ -44,8 +43,9 @@ class ReaderFeatures : public QObject {
   // How long the zoom indicator stays after the last change.
   static constexpr int kZoomIndicatorMs = 1500;
 
-  // The keyboard shortcuts belong to `window`, so that they work wherever its keyboard focus
-  // is; the find bar floats over `view` inside it. The menus and the bar speak `language`.
+  // The keys belong to `window`, so that they work wherever its keyboard focus is, once the
+  // page had them (app/HostKeys); the find bar floats over `view` inside it. The menus and the
+  // bar speak `language`.
   ReaderFeatures(QWidget* window, QWebEngineView* view, const THostLanguage& language);
   ~ReaderFeatures() override;
 
@@ -65,6 +65,9 @@ class ReaderFeatures : public QObject {
   void resetZoom();
   double zoomFactor() const { return zoom_; }
   void print();
+  // What a document's window.print() does: prints the frame's document whole, as Ctrl+P prints
+  // a frame; for the top document (an empty URL) exactly what Ctrl+P prints.
+  void printFrame(const QUrl& frame);
   void reload();
 
   FindBar& findBar();
@@ -90,7 +93,8 @@ class ReaderFeatures : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void addShortcuts(std::initializer_list<QKeySequence> keys, std::function<void()> action);
+  // Acts on a key the page left alone, if it is one of the host's; true when it was.
+  bool key(const QKeyEvent& event);
   void watchInput(QObject* object);
   bool mouseButton(const QMouseEvent& event);
   bool wheel(const QWheelEvent& event);
@@ -98,6 +102,8 @@ class ReaderFeatures : public QObject {
   void showZoom();
   void keepZoom();
   void showContextMenu(const QPoint& position);
+  // Asks for the printer; false when printing is under way or the reader cancelled.
+  bool startPrint();
   // Prints the frame `frame` of the page whole, or the whole page when it is empty.
   void printDocument(const QUrl& frame);
   void printView(QWebEngineView* view);

@@ -77,6 +77,18 @@ void NavigationEndpoint::navigate(const QString& kind, const QString& url,
     }
     chain.append(source.toString());
   }
+  if (kind == QLatin1String("web")) {
+    emit webLinkStopped(url, chain);
+    return;
+  }
+  if (kind == QLatin1String("file")) {
+    emit fileLinkFollowed(url, chain);
+    return;
+  }
+  if (kind == QLatin1String("print")) {
+    emit printRequested(chain);
+    return;
+  }
   emit navigationRequested(url, chain, kind == QLatin1String("open"));
 }
 
@@ -109,6 +121,9 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
   // The host decides about every scheme itself (see EngineLoads); the engine asks it even
   // for the ones it does not know.
   page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+  // A PDF shows in place, in the engine's own viewer, rather than becoming a download.
+  page_->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+  page_->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
   // Without this the engine refuses every link from a documentation page to a web address.
   page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 
@@ -125,6 +140,9 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
   page_->scripts().insert(hook);
 
   connect(endpoint, &NavigationEndpoint::navigationRequested, this, &WebBrowser::relayed);
+  connect(endpoint, &NavigationEndpoint::printRequested, this, &WebBrowser::printRequested);
+  connect(endpoint, &NavigationEndpoint::fileLinkFollowed, this, &WebBrowser::fileLinkFollowed);
+  connect(endpoint, &NavigationEndpoint::webLinkStopped, this, &WebBrowser::webLinkStopped);
   connect(page_, &WebPage::newWindowRequested, this,
           [this](QWebEnginePage** page) { *page = catchNewWindow(); });
   connect(page_, &WebPage::navigationRequested, this,

@@ -28,11 +28,16 @@ class NavigationEndpoint : public QObject {
  public:
   explicit NavigationEndpoint(QObject* parent) : QObject(parent) {}
   // `kind` is "navigate" for a navigation the hook stopped, "open" for a link that would
-  // open a new window; `sources` are the documents from the sender up to the top.
+  // open a new window, "file" for a link to a file of this computer that a document follows
+  // (not stopped), "web" for a link to the web stopped for the reader's browser, "print" for
+  // a document's window.print(); `sources` are the documents from the sender up to the top.
   Q_INVOKABLE void navigate(const QString& kind, const QString& url, const QVariant& sources);
 
  signals:
   void navigationRequested(const QString& url, const QStringList& sources, bool newWindow);
+  void printRequested(const QStringList& sources);
+  void fileLinkFollowed(const QString& url, const QStringList& sources);
+  void webLinkStopped(const QString& url, const QStringList& sources);
 };
 
 class WebPage : public QWebEnginePage {
@@ -98,6 +103,15 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   // The icon the start page names (<link rel="icon">), once the engine has it. Other pages'
   // icons are not reported: a web page shown in the window cannot dress up as the manual.
   void startPageIconChanged(const QIcon& icon);
+  // A document followed a link to a file of this computer (the hook does not stop it);
+  // `sources` are the documents from it up to the top.
+  void fileLinkFollowed(const QString& url, const QStringList& sources);
+  // The hook stopped a documentation page's link to the web, for the reader's browser (see
+  // WebLinksMarkScript).
+  void webLinkStopped(const QString& url, const QStringList& sources);
+  // A document called window.print(); `sources` are the documents from it up to the top, as
+  // the hook read them, and empty when it could not.
+  void printRequested(const QStringList& sources);
 
  private:
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);

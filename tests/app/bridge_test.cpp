@@ -324,8 +324,61 @@ TEST_P(SenderTest, NewWindowsOpenInTheWindowOnlyForTheDocumentation) {
   }
 }
 
+TEST_P(SenderTest, ScriptPrintOnTheSameTerms) {
+  const SenderCase& c = GetParam();
+  std::vector<std::u16string> sources;
+  for (auto source : c.chain) sources.push_back(Expand(source, DocsUrl()));
+  const std::u16string top =
+      c.top ? Expand(*c.top, DocsUrl()) : (sources.empty() ? std::u16string() : sources.back());
+  EXPECT_EQ(form.ScriptMayPrint(sources, top), c.documentation);
+  if (c.documentation) {
+    EXPECT_TRUE(form.AppLog().Lines().empty());
+  } else {
+    EXPECT_EQ(form.AppLog().Lines(),
+              std::vector<std::u16string>{u"Refused to print for " + Expand(c.named, DocsUrl()) +
+                                          u": not a page of the documentation folder"});
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bridge, SenderTest, ::testing::ValuesIn(kSenders),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A linked file the engine does not show, as the window reports it: the desktop gets the
+// documentation's own path, everything else is logged and left to the window.
+TEST_F(BridgeTest, LinkedFileHandOffsAreLoggedAsEveryHandOff) {
+  const std::u16string guide = DocsUrl() + u"/Manuals/Guide.pdf";
+  TLinkedFile file;
+  file.url = guide;
+  file.documentation = true;
+  file.engineShows = false;
+  file.fromDocumentation = true;
+  EXPECT_EQ(form.LinkedFile(file), TLinkedFileDestination::Desktop);
+  EXPECT_EQ(system.opened,
+            std::vector<std::u16string>{docs.u16() + u"Manuals" + kNativeDelim + u"Guide.pdf"});
+  file.fromDocumentation = false;
+  EXPECT_EQ(form.LinkedFile(file), TLinkedFileDestination::Refuse);
+  const std::u16string web = u"https://example.com/tool.zip";
+  TLinkedFile download;
+  download.url = web;
+  download.engineShows = false;
+  EXPECT_EQ(form.LinkedFile(download), TLinkedFileDestination::OfferBrowser);
+  EXPECT_EQ(system.opened.size(), 1u);
+  EXPECT_EQ(form.AppLog().Lines(),
+            (std::vector<std::u16string>{u"Opened with the desktop: " + guide,
+                                         u"Refused to hand to the desktop: " + guide,
+                                         u"Not downloaded: " + web}));
+}
+
+TEST_F(BridgeTest, BrowserButtonHandsOverOnlyWebAddresses) {
+  form.OpenInBrowser(u"https://example.com/tool.zip");
+  form.OpenInBrowser(u"file:///etc/passwd");
+  form.OpenInBrowser(u"javascript:alert(1)");
+  EXPECT_EQ(system.opened, std::vector<std::u16string>{u"https://example.com/tool.zip"});
+  EXPECT_EQ(form.AppLog().Lines(),
+            (std::vector<std::u16string>{u"Opened with the desktop: https://example.com/tool.zip",
+                                         u"Refused to hand to the desktop: file:///etc/passwd",
+                                         u"Refused to hand to the desktop: javascript:alert(1)"}));
+}
 
 TEST_F(BridgeTest, CommandInANewWindowRunsAsACommand) {
   // window.open('openfolder://...') or a command link with target="_blank".

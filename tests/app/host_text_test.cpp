@@ -65,8 +65,17 @@ TEST(HostText, LanguageWithATextMissingOrACodeTwice) {
     const std::u16string_view count = language[THostText::MatchOf];
     EXPECT_NE(count.find(u"%1"), std::u16string_view::npos) << ToUtf8(language.code);
     EXPECT_NE(count.find(u"%2"), std::u16string_view::npos) << ToUtf8(language.code);
+    for (const THostText named : {THostText::OutsideDocumentation, THostText::NotDownloadedHere})
+      EXPECT_NE(language[named].find(u"%1"), std::u16string_view::npos) << ToUtf8(language.code);
   }
   EXPECT_EQ(HostLanguages().front().code, u"ENWW");
+}
+
+TEST(HostText, NamePutInIsReadAsAPlaceholder) {
+  EXPECT_EQ(HostTextWith(HostLanguage(u"ENWW"), THostText::NotDownloadedHere, u"%1%2.zip"),
+            u"\u201c%1%2.zip\u201d cannot be downloaded here.");
+  EXPECT_EQ(HostTextWith(HostLanguage(u"DEWW"), THostText::OutsideDocumentation, u"example.com"),
+            u"Au\u00dferhalb der Dokumentation: example.com");
 }
 
 struct CountCase {

@@ -339,7 +339,8 @@ TEST(Reader, ZoomChangeShowsTheFactorBrieflyAndALoadedPageDoesNot) {
   ASSERT_TRUE(WaitFor([&] { return indicator->isVisible(); }));
   EXPECT_EQ(indicator->text(), "110 %");
   host.key(Qt::Key_Plus, Qt::ControlModifier);
-  EXPECT_EQ(indicator->text(), "125 %");
+  EXPECT_TRUE(WaitFor([&] { return indicator->text() == "125 %"; }))
+      << indicator->text().toStdString();
   // Over the middle of the page, whole.
   EXPECT_TRUE(host.view()->geometry().contains(indicator->geometry()));
   EXPECT_LE((indicator->geometry().center() - host.view()->geometry().center()).manhattanLength(),
@@ -594,6 +595,66 @@ TEST_P(FramePrintTest, FrameLayoutPrintsOnlyTheVisiblePartOfTheWrongFrame) {
 INSTANTIATE_TEST_SUITE_P(Reader, FramePrintTest, ::testing::ValuesIn(kFramePrintCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A page's own "Print" button calls window.print().
+struct ScriptPrintCase {
+  const char* name;
+  const char* fixture;
+  bool fromWeb;         // the window first goes to web/mail.htm of the reader fixture
+  const char* script;   // run in the top document
+  const char* printed;  // a text of the printout, or null when nothing may be printed
+  const char* absent;   // a text the printout must not hold, or null
+};
+
+const ScriptPrintCase kScriptPrintCases[] = {
+    {"TopPagePrintsItself", "reader", false, "print()", "dochost reader fixture", nullptr},
+    {"FrameOfTheContentsPrintsThem", "print-frames", false,
+     "document.getElementById('nav').contentWindow.print()", "Table of contents",
+     "Paragraph 1 of section"},
+    {"FrameOfTheManualPrintsItWhole", "print-frames", false,
+     "document.getElementById('manual').contentWindow.print()",
+     "Closing words: the end of the manual.", "Table of contents"},
+    {"FramesetPrintsAsCtrlPDoes", "print-frames", false, "print()",
+     "Closing words: the end of the manual.", "Table of contents"},
+    {"WebPageGetsNoPrintDialog", "reader", true, "print()", nullptr, nullptr},
+};
+
+class ScriptPrintTest : public ::testing::TestWithParam<ScriptPrintCase> {};
+
+TEST_P(ScriptPrintTest, WindowPrintDoesNothing) {
+  const ScriptPrintCase& c = GetParam();
+  LocalWebServer server(FixturePath("reader/web"));
+  ReaderHost host(1033, c.fixture);
+  ASSERT_TRUE(host.open());
+  PdfPrintout printout(host);
+  if (c.fromWeb) {
+    host.eval(QStringLiteral("location.href = '%1'; true").arg(server.url("mail.htm")));
+    ASSERT_TRUE(host.waitForPage("mail.htm"));
+  }
+  host.eval(QStringLiteral("%1; true").arg(QString::fromLatin1(c.script)));
+  if (!c.printed) {
+    const auto refused = [&] {
+      for (const auto& line : host.log())
+        if (line.starts_with(u"Refused to print for http://127.0.0.1:")) return true;
+      return false;
+    };
+    EXPECT_TRUE(WaitFor(refused));
+    host.settle();
+    EXPECT_EQ(printout.asked, 0);
+    return;
+  }
+  ASSERT_TRUE(WaitFor([&] { return printout.finished > 0; }, 30000));
+  EXPECT_EQ(printout.asked, 1);
+  ASSERT_TRUE(printout.success);
+  const QString text = RunTool("pdftotext", {QString::fromStdString(printout.pdf.string()), "-"});
+  EXPECT_TRUE(text.contains(QString::fromUtf8(c.printed))) << text.toStdString();
+  if (c.absent) {
+    EXPECT_FALSE(text.contains(QString::fromUtf8(c.absent))) << text.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, ScriptPrintTest, ::testing::ValuesIn(kScriptPrintCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Reader, CancelledPrintDialogPrintsNothingAndOpensAgainNextTime) {
   ReaderHost host;
   ASSERT_TRUE(host.open());
@@ -606,6 +667,7 @@ TEST(Reader, CancelledPrintDialogPrintsNothingAndOpensAgainNextTime) {
   QObject::connect(&host.reader(), &ReaderFeatures::printFinished, [&](bool) { ++finished; });
   host.key(Qt::Key_P, Qt::ControlModifier);
   host.key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(WaitFor([&] { return asked == 2; }));
   host.settle();
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(finished, 0);
@@ -620,6 +682,76 @@ TEST(Reader, F5LoadsThePageAfresh) {
       host.waitForScript("window.before === undefined && document.readyState === 'complete' && "
                          "document.getElementById('next') !== null"));
 }
+
+// ---------------------------------------------------------------------------------------
+// Keys: the page first
+
+struct PageKeyCase {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  const char* pageKey;  // the key as the page's keydown handler sees it
+  // Whether the host did what the key means.
+  bool (*hostActed)(ReaderHost&, int printsAsked);
+};
+
+bool ShowsPage(ReaderHost& h, const char* name) {
+  return h.page()->url().toString().endsWith(QString::fromLatin1(name));
+}
+
+const PageKeyCase kPageKeyCases[] = {
+    {"CtrlF", Qt::Key_F, Qt::ControlModifier, "Ctrl+f",
+     [](ReaderHost& h, int) { return h.reader().findBar().isVisible(); }},
+    {"CtrlP", Qt::Key_P, Qt::ControlModifier, "Ctrl+p",
+     [](ReaderHost&, int asked) { return asked > 0; }},
+    {"F5", Qt::Key_F5, Qt::NoModifier, "F5",
+     [](ReaderHost& h, int) { return h.eval("window.seen === undefined").toBool(); }},
+    {"AltLeft", Qt::Key_Left, Qt::AltModifier, "Alt+ArrowLeft",
+     [](ReaderHost& h, int) { return ShowsPage(h, "index.htm"); }},
+    {"CtrlPlus", Qt::Key_Plus, Qt::ControlModifier, "Ctrl++",
+     [](ReaderHost& h, int) { return std::abs(h.zoom() - 1.1) < 0.001; }},
+    {"CtrlMinus", Qt::Key_Minus, Qt::ControlModifier, "Ctrl+-",
+     [](ReaderHost& h, int) { return std::abs(h.zoom() - 0.9) < 0.001; }},
+};
+
+class PageKeyTest : public ::testing::TestWithParam<PageKeyCase> {};
+
+// The page records every key it sees and cancels them when told to; each key is pressed once
+// cancelled by the page and once left alone.
+TEST_P(PageKeyTest, HostTakesTheKeyBeforeThePageOrDespiteIt) {
+  const PageKeyCase& c = GetParam();
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "page cancels the key" : "page leaves the key alone");
+    ReaderHost host;
+    ASSERT_TRUE(host.open());
+    host.click("next");
+    ASSERT_TRUE(host.waitForPage("page2.htm"));
+    int asked = 0;
+    host.reader().choosePrinter = [&](QPrinter&) {
+      ++asked;
+      return false;
+    };
+    host.eval(
+        QStringLiteral("window.seen = []; addEventListener('keydown', function (e) {"
+                       "  if (['Control', 'Alt', 'Shift'].includes(e.key)) return;"
+                       "  seen.push((e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + e.key);"
+                       "  if (%1) e.preventDefault(); }); true")
+            .arg(cancel ? "true" : "false"));
+    host.key(c.key, c.modifiers);
+    if (cancel) {
+      ASSERT_TRUE(
+          host.waitForScript(QStringLiteral("window.seen && seen.join() === '%1'").arg(c.pageKey)))
+          << host.eval("String(window.seen)").toString().toStdString();
+      host.settle();
+      EXPECT_FALSE(c.hostActed(host, asked));
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return c.hostActed(host, asked); }));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, PageKeyTest, ::testing::ValuesIn(kPageKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // Context menu

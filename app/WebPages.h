@@ -1,0 +1,47 @@
+#pragma once
+
+// Pages of the web (and files that are not documentation) shown in the window: when the host's
+// bar over them shows, what it names, where "Back to the documentation" goes, and the
+// publisher's choice to have web links open in the reader's browser instead.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dochost {
+
+// The line a publisher puts in the start page's head to have links from documentation pages to
+// the web open in the reader's browser:
+//   <meta name="dochost-web-links" content="browser">
+inline constexpr std::u16string_view kWebLinksMetaName = u"dochost-web-links";
+
+enum class TWebLinks {
+  Window,   // the web page loads in the window, with the host's bar over it (the default)
+  Browser,  // the reader's browser gets the address
+};
+
+// The choice the meta element's content makes ("browser", in any case, spaces around it
+// ignored); anything else, or none, keeps web pages in the window.
+TWebLinks WebLinksChoice(std::u16string_view metaContent);
+
+// Whether a navigation is handed to the reader's browser: one that a documentation page
+// started (its frames up to the top documentation pages too), to an http or https address,
+// when the publisher chose so.
+bool OpensWebLinkInBrowser(std::u16string_view url, bool fromDocumentation, TWebLinks choice);
+
+// Whether the host's bar shows over the top page: whenever it is neither documentation nor one
+// of the host's own pages, nor nothing yet.
+bool ShowsWebBar(std::u16string_view topUrl, bool documentation);
+
+// Where the bar says the reader is: a web address's host (and port), otherwise the address.
+std::u16string WhereTheReaderIs(std::u16string_view topUrl);
+
+// Whether "Open in your browser" is offered for the address: http and https only, as for
+// openbrowser://.
+bool BrowserCanOpen(std::u16string_view url);
+
+// The history entry "Back to the documentation" goes to: the last one before `current` that
+// is documentation (`documentation` holds one flag per entry), or -1 when there is none.
+int DocumentationEntryBefore(const std::vector<bool>& documentation, int current);
+
+}  // namespace dochost

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFrame>
+#include <QUrl>
+#include <functional>
+
+#include "app/HostText.h"
+
+class QLabel;
+class QPushButton;
+class QWebEngineView;
+
+namespace dochost {
+
+// The host's thin bar above the page while the window shows a page that is not documentation
+// (a web page, a file beside the folder): where the reader is, a way back to the documentation
+// and, for a web address, a way to the reader's browser. It keeps the reader from being trapped
+// in the web with no back button.
+class WebBar : public QFrame {
+  Q_OBJECT
+ public:
+  WebBar(QWebEngineView* view, QWidget* parent, const THostLanguage& language);
+
+  // Whether an address is a page of the documentation.
+  std::function<bool(const QUrl& url)> isDocumentation;
+  // Hands the address to the reader's browser (the window logs it, as every hand-off).
+  std::function<void(const QUrl& url)> openInBrowser;
+  // Shows the documentation's start page, when no documentation page is in the history.
+  std::function<void()> showStartPage;
+
+  QLabel* place() const { return place_; }
+  QPushButton* backButton() const { return back_; }
+  QPushButton* browserButton() const { return browser_; }
+
+  // Goes back to the last documentation page in the history.
+  void backToDocumentation();
+
+ private:
+  void pageChanged(const QUrl& url);
+
+  QWebEngineView* view_;
+  const THostLanguage& language_;
+  QLabel* place_;
+  QPushButton* back_;
+  QPushButton* browser_;
+};
+
+}  // namespace dochost

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Text.h"
+#include "app/WebPages.h"
+
+namespace dochost::testing {
+namespace {
+
+struct ChoiceCase {
+  const char* name;
+  const char16_t* content;
+  TWebLinks choice;
+};
+
+const ChoiceCase kChoices[] = {
+    {"Browser", u"browser", TWebLinks::Browser},
+    {"AnyCaseAndSpaces", u"  Browser\n", TWebLinks::Browser},
+    {"Window", u"window", TWebLinks::Window},
+    {"NoMetaElement", u"", TWebLinks::Window},
+    {"AnythingElse", u"browsers", TWebLinks::Window},
+};
+
+class WebLinksChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(WebLinksChoiceTest, PublisherChoiceReadFromTheMetaElement) {
+  EXPECT_EQ(WebLinksChoice(GetParam().content), GetParam().choice);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPages, WebLinksChoiceTest, ::testing::ValuesIn(kChoices),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct HandOffCase {
+  const char* name;
+  const char16_t* url;
+  bool fromDocumentation;
+  TWebLinks choice;
+  bool browser;
+};
+
+const HandOffCase kHandOffs[] = {
+    {"WebLinkOfTheDocumentationWhenChosen", u"https://example.com/", true, TWebLinks::Browser,
+     true},
+    {"PlainHttp", u"http://example.com/a?b#c", true, TWebLinks::Browser, true},
+    {"UpperCaseScheme", u"HTTPS://example.com/", true, TWebLinks::Browser, true},
+    {"NotChosen", u"https://example.com/", true, TWebLinks::Window, false},
+    // A web page's own links stay in the window: it gets no hand-off.
+    {"LinkOnAWebPage", u"https://example.com/", false, TWebLinks::Browser, false},
+    {"DocumentationPage", u"file:///dvd/page.htm", true, TWebLinks::Browser, false},
+    {"FtpIsNotTheWeb", u"ftp://example.com/", true, TWebLinks::Browser, false},
+    {"OtherScheme", u"vscode://file/x", true, TWebLinks::Browser, false},
+};
+
+class WebLinkHandOffTest : public ::testing::TestWithParam<HandOffCase> {};
+
+TEST_P(WebLinkHandOffTest, OnlyTheDocumentationsWebLinksGoToTheBrowserAndOnlyWhenChosen) {
+  const HandOffCase& c = GetParam();
+  EXPECT_EQ(OpensWebLinkInBrowser(c.url, c.fromDocumentation, c.choice), c.browser);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPages, WebLinkHandOffTest, ::testing::ValuesIn(kHandOffs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BarCase {
+  const char* name;
+  const char16_t* top;
+  bool documentation;
+  bool shows;
+  const char16_t* where;  // what the bar names
+  bool browser;           // "Open in your browser" is offered
+};
+
+const BarCase kBars[] = {
+    {"DocumentationPage", u"file:///dvd/index.htm", true, false, u"file:///dvd/index.htm", false},
+    {"WebPage", u"https://docs.example.com/guide/intro.html?x=1#y", false, true,
+     u"docs.example.com", true},
+    {"WebPageWithPortAndUser", u"http://user:secret@Example.COM:8080/", false, true,
+     u"example.com:8080", true},
+    {"FileOutsideTheDocumentation", u"file:///media/dvd/Drivers/readme.htm", false, true,
+     u"file:///media/dvd/Drivers/readme.htm", false},
+    {"HostsOwnPage", u"data:text/html;base64,PGgxPg==", false, false,
+     u"data:text/html;base64,PGgxPg==", false},
+    {"NothingYet", u"about:blank", false, false, u"about:blank", false},
+    {"Empty", u"", false, false, u"", false},
+};
+
+class WebBarTest : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(WebBarTest, BarShowsWhileTheTopPageIsNotDocumentation) {
+  const BarCase& c = GetParam();
+  EXPECT_EQ(ShowsWebBar(c.top, c.documentation), c.shows);
+  EXPECT_EQ(ToUtf8(WhereTheReaderIs(c.top)), ToUtf8(c.where));
+  EXPECT_EQ(BrowserCanOpen(c.top), c.browser);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPages, WebBarTest, ::testing::ValuesIn(kBars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BackCase {
+  const char* name;
+  std::vector<bool> documentation;
+  int current;
+  int entry;
+};
+
+const BackCase kBacks[] = {
+    {"OneWebPageAfterTheManual", {true, true, false}, 2, 1},
+    {"SeveralWebPages", {true, false, false, false}, 3, 0},
+    {"WentBackAlreadyAndForwardIsKept", {true, false, false, true}, 2, 0},
+    {"NoDocumentationBefore", {false, false}, 1, -1},
+    {"FirstEntry", {false}, 0, -1},
+    {"CurrentBeyondTheList", {true, false}, 5, 0},
+};
+
+class BackToDocumentationTest : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(BackToDocumentationTest, GoesToTheLastDocumentationPageBefore) {
+  EXPECT_EQ(DocumentationEntryBefore(GetParam().documentation, GetParam().current),
+            GetParam().entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPages, BackToDocumentationTest, ::testing::ValuesIn(kBacks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dochost::testing
