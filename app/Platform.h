@@ -42,10 +42,15 @@ struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   std::vector<std::u16string> SourceChain;
   // The top-level document shown, as the control itself knows it.
   std::u16string TopURL;
-  // The page asked for a new window (window.open, a link with target="_blank"). The host has
-  // one window: the handler decides whether the URL is loaded there; the control never opens
-  // another.
+  // The page asked for a new window (window.open, a link with target="_blank").
   bool NewWindow = false;
+  // What the page asked of the new window's size and place: window.open's third argument.
+  std::u16string WindowFeatures;
+  // Set by the handler when the new window may open: the control then shows the URL in a
+  // pop-up window of its own (see PlanPopup), never in place of the page.
+  bool Popup = false;
+  // Whether the engine is about to load the top-level document (false: a frame's).
+  bool MainFrame = true;
 };
 
 // The schemes of links the engine never loads itself but the desktop may open (a mail or a

@@ -17,6 +17,7 @@
 
 #include "app/WindowGeometry.h"
 #include "platform/os/OsLayer.h"
+#include "platform/qt/PopupWindow.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/X11WindowHints.h"
 
@@ -73,6 +74,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
 
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
   form_->FormCreate();
+  PopupWindow::Serve(*browser_);
   reader_->setDocumentationFolder(form_->ExecutableFolder());
   if (const TMainMenu* menu = form_->MainMenu()) {
     auto* bar = new QMenuBar(this);
