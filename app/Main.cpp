@@ -139,6 +139,7 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
       Params.Cancel = true;
       return;
     }
+    answerTo_ = Params.Sender ? Params.Sender : &TMSFMXWebBrowser1;
     RunCommands(Params);
     return;
   }
@@ -230,7 +231,7 @@ bool TForm1::GetLanguageCommand(const std::u16string&) {
   appLog_.Add(u"Language from GetLocaleName: " + code);
   const std::u16string script = u"setLanguage(\"" + code + u"\")";
   appLog_.Add(u"Command to send to browser: " + script);
-  TMSFMXWebBrowser1.ExecuteJavascript(script);
+  (answerTo_ ? *answerTo_ : TMSFMXWebBrowser1).ExecuteJavascript(script);
   return true;
 }
 

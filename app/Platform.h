@@ -31,6 +31,8 @@ class TFormWindow {
   virtual void SetCaption(const std::u16string& caption) = 0;
 };
 
+class TTMSFMXWebBrowser;
+
 // Handed to OnBeforeNavigate before every navigation the browser control makes.
 struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   std::u16string URL;  // as the page wrote it, for navigations a page starts
@@ -51,6 +53,9 @@ struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   bool Popup = false;
   // Whether the engine is about to load the top-level document (false: a frame's).
   bool MainFrame = true;
+  // The control whose page sent it (a pop-up's, or the window's); answers go to its top page.
+  // Null: the window's.
+  TTMSFMXWebBrowser* Sender = nullptr;
 };
 
 // The schemes of links the engine never loads itself but the desktop may open (a mail or a

@@ -193,6 +193,7 @@ void WebBrowser::relayed(const QString& url, const QStringList& sources, bool ne
   params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
   params.NewWindow = newWindow;
   params.WindowFeatures = ToU16(features);
+  params.Sender = this;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
   if (params.Popup) emit popupRequested(url, features);
 }

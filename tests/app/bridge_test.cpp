@@ -171,6 +171,21 @@ TEST_F(BridgeTest, GetLanguageLogsTheWholeDecisionInOrder) {
                                    }));
 }
 
+TEST_F(BridgeTest, LanguageAnswerGoesToThePageThatAsked) {
+  // A pop-up's page asks: its own top page gets the answer, not the window's.
+  FakeBrowser popup;
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = u"getlanguage://";
+  params.SourceChain = {DocsUrl() + u"/help.htm", DocsUrl() + u"/index.htm"};
+  params.TopURL = DocsUrl() + u"/help.htm";
+  params.Sender = &popup;
+  browser.OnBeforeNavigate(params);
+  EXPECT_EQ(popup.scripts, std::vector<std::u16string>{u"setLanguage(\"ENWW\")"});
+  EXPECT_TRUE(browser.scripts.empty());
+  Send(u"getlanguage://");
+  EXPECT_EQ(browser.scripts, std::vector<std::u16string>{u"setLanguage(\"ENWW\")"});
+}
+
 TEST_F(BridgeTest, GetLanguageAnswersTheUsersLanguage) {
   locale.language = 1031;
   Send(u"getlanguage://");

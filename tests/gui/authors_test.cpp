@@ -220,6 +220,13 @@ TEST_P(PopupTest, DocumentationPopupOpensInAWindowOfItsOwn) {
   ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle() == "From the pop-up"; }))
       << DumpLog(host);
 
+  // Its own page gets the language it asks for.
+  if (QString(c.sender) == "window") {
+    EvalIn(page, "location.href = 'getlanguage://'; true");
+    ASSERT_TRUE(WaitForScriptIn(page, "window.languages.length === 1")) << DumpLog(host);
+    EXPECT_EQ(EvalIn(page, "window.languages[0]").toString(), "ENWW");
+  }
+
   // window.close() closes it.
   QPointer<PopupWindow> watched(popup);
   EvalIn(page, "window.close(); true");
