@@ -104,18 +104,27 @@ bool TForm1::IsDocumentationPage(const std::u16string& url) const {
 
 bool TForm1::SentByDocumentation(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params,
                                  std::u16string& foreign) const {
-  if (Params.SourceChain.empty()) {
+  const auto& chain = Params.SourceChain;
+  if (chain.empty()) {
     foreign = u"no page";
     return false;
   }
-  for (const auto& url : Params.SourceChain) {
-    if (!IsDocumentationPage(url)) {
-      foreign = LoggedUrl(url);
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    // An empty document counts as the one that made it, the next in the chain (its parent
+    // frame, or a pop-up's opener); with none after it, no page vouches for it.
+    if (IsEmptyDocument(chain[i])) {
+      if (i + 1 < chain.size()) continue;
+      foreign = u"no page";
+      return false;
+    }
+    if (!IsDocumentationPage(chain[i])) {
+      foreign = LoggedUrl(chain[i]);
       return false;
     }
   }
   // The control knows the top document itself: it is checked too, not taken from the chain.
-  if (Params.TopURL != Params.SourceChain.back() && !IsDocumentationPage(Params.TopURL)) {
+  if (Params.TopURL != chain.back() && !IsEmptyDocument(Params.TopURL) &&
+      !IsDocumentationPage(Params.TopURL)) {
     foreign = Params.TopURL.empty() ? std::u16string(u"no page") : LoggedUrl(Params.TopURL);
     return false;
   }
@@ -202,6 +211,7 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
       Params.Cancel = true;
       return;
     }
+    answerTo_ = Params.Sender ? Params.Sender : &TMSFMXWebBrowser1;
     RunCommands(Params);
     return;
   }
@@ -220,18 +230,20 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
   }
 
   if (Params.NewWindow) {
-    // One window: what a documentation page opens in a new one is shown here instead.
+    // A documentation page's pop-up gets a window of its own; the page stays where it is.
     Params.Cancel = true;
     if (SentByDocumentation(Params, foreign)) {
-      TMSFMXWebBrowser1.Navigate(url);
+      Params.Popup = true;
     } else {
       appLog_.Add(u"Refused a new window from " + foreign + u": " + LoggedUrl(url));
     }
     return;
   }
 
-  // Of the local files, only the documentation's own are shown, in the window or a frame.
-  if (scheme == u"file" && !IsDocumentationPage(url)) {
+  // Of the local files, the documentation's own are shown, in the window or a frame; one
+  // beside them only as the window's page, when the documentation led there.
+  if (scheme == u"file" && !MayLoadFile(IsDocumentationPage(url), Params.MainFrame,
+                                        IsDocumentationPage(Params.TopURL))) {
     appLog_.Add(u"Refused to load a file outside the documentation folder: " + LoggedUrl(url));
     Params.Cancel = true;
   }
@@ -291,7 +303,7 @@ bool TForm1::GetLanguageCommand(const std::u16string&) {
   appLog_.Add(u"Language from GetLocaleName: " + code);
   const std::u16string script = u"setLanguage(\"" + code + u"\")";
   appLog_.Add(u"Command to send to browser: " + script);
-  TMSFMXWebBrowser1.ExecuteJavascript(script);
+  (answerTo_ ? *answerTo_ : TMSFMXWebBrowser1).ExecuteJavascript(script);
   return true;
 }
 

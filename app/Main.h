@@ -87,6 +87,8 @@ class TForm1 {
   TMainMenu* mainMenuRef_ = &MainMenu1;
 
   TAppLog appLog_;
+  // Where the command being carried out gets its answer: the top page that sent it.
+  TTMSFMXWebBrowser* answerTo_ = nullptr;
   mutable std::optional<TResolvedFolder> documentationFolder_;
 };
 

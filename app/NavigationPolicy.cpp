@@ -30,4 +30,18 @@ bool IsDesktopLinkScheme(std::u16string_view scheme) {
          kDesktopLinkSchemes.end();
 }
 
+bool IsEmptyDocument(std::u16string_view url) {
+  for (const std::u16string_view empty :
+       {std::u16string_view(u"about:blank"), std::u16string_view(u"about:srcdoc")}) {
+    if (url.substr(0, empty.size()) != empty) continue;
+    const std::u16string_view rest = url.substr(empty.size());
+    if (rest.empty() || rest.front() == u'#' || rest.front() == u'?') return true;
+  }
+  return false;
+}
+
+bool MayLoadFile(bool insideFolder, bool mainFrame, bool documentationShown) {
+  return insideFolder || (mainFrame && documentationShown);
+}
+
 }  // namespace dochost

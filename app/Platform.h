@@ -31,6 +31,8 @@ class TFormWindow {
   virtual void SetCaption(const std::u16string& caption) = 0;
 };
 
+class TTMSFMXWebBrowser;
+
 // Handed to OnBeforeNavigate before every navigation the browser control makes.
 struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   std::u16string URL;  // as the page wrote it, for navigations a page starts
@@ -42,10 +44,18 @@ struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   std::vector<std::u16string> SourceChain;
   // The top-level document shown, as the control itself knows it.
   std::u16string TopURL;
-  // The page asked for a new window (window.open, a link with target="_blank"). The host has
-  // one window: the handler decides whether the URL is loaded there; the control never opens
-  // another.
+  // The page asked for a new window (window.open, a link with target="_blank").
   bool NewWindow = false;
+  // What the page asked of the new window's size and place: window.open's third argument.
+  std::u16string WindowFeatures;
+  // Set by the handler when the new window may open: the control then shows the URL in a
+  // pop-up window of its own (see PlanPopup), never in place of the page.
+  bool Popup = false;
+  // Whether the engine is about to load the top-level document (false: a frame's).
+  bool MainFrame = true;
+  // The control whose page sent it (a pop-up's, or the window's); answers go to its top page.
+  // Null: the window's.
+  TTMSFMXWebBrowser* Sender = nullptr;
 };
 
 // The schemes of links the engine never loads itself but the desktop may open (a mail or a

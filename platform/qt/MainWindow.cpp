@@ -19,6 +19,7 @@
 #include "platform/os/OsLayer.h"
 #include "platform/qt/DownloadBar.h"
 #include "platform/qt/LinkedFileHandler.h"
+#include "platform/qt/PopupWindow.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/WebBar.h"
 #include "platform/qt/WebLinkHandOff.h"
@@ -109,6 +110,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
 
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
   form_->FormCreate();
+  PopupWindow::Serve(*browser_);
   reader_->setDocumentationFolder(form_->ExecutableFolder());
   const QUrl startPage(FromU16(form_->StartPageUrl()));
   const QString startAddress = startPage.toString(QUrl::FullyEncoded);

@@ -27,22 +27,31 @@ QString JsonString(const QString& text) {
       QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
   return array.mid(1, array.size() - 2);
 }
-
-// The documents from `w` up to its top, each address read from the window itself: in the
-// host's script world a page's script cannot replace `location`, `parent` or `top`. Null when
-// a document on the way is of another origin: the caller cannot vouch for it.
+// The documents from `w` up to its top, and on through a pop-up's opener, each address read
+// from the window itself: in the host's script world a page's script cannot replace
+// `location`, `parent`, `top` or `opener`. Null when a document on the way is of another
+// origin: the caller cannot vouch for it.
 const QString kChainFrom = QStringLiteral(R"JS(function chainFrom(w) {
     const urls = [];
     try {
-      for (;;) {
+      for (let steps = 0; steps < 100; ++steps) {
         urls.push(String(w.location.href));
-        if (w === w.top) return urls;
-        w = w.parent;
+        if (w !== w.top) {
+          w = w.parent;
+        } else if (w.opener) {
+          w = w.opener;
+        } else {
+          return urls;
+        }
       }
     } catch (e) {
-      return null;
     }
+    return null;
   })JS");
+
+// The name of the event through which the page world's stand-ins hand a command or a pop-up
+// to the hook.
+const QString kHandOverEvent = QStringLiteral("dochost-handover");
 
 }  // namespace
 
@@ -82,16 +91,16 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
     transport.onmessage = function () {};
     let sequence = 0;
     Object.defineProperty(window, relayName, {
-      value: function (kind, url, urls) {
-        transport.send(JSON.stringify(
-            {type: 6, object: object, method: method, args: [kind, url, urls], id: ++sequence}));
+      value: function (kind, url, urls, features) {
+        transport.send(JSON.stringify({type: 6, object: object, method: method,
+                                       args: [kind, url, urls, features], id: ++sequence}));
       }
     });
   }
 
   // Hands the URL to the host; false when this frame cannot reach the top frame's relay,
   // and the navigation is left to the engine, whose handler refuses it.
-  function relay(kind, url) {
+  function relay(kind, url, features) {
     const urls = chainFrom(window);
     if (!urls) return false;
     let deliver;
@@ -101,7 +110,7 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
       return false;
     }
     if (typeof deliver !== 'function') return false;
-    deliver(kind, url, urls);
+    deliver(kind, url, urls, String(features || ''));
     return true;
   }
 
@@ -150,8 +159,21 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
     relay('print', String(window.location.href));
   });
 
-  // A link that would open a new window: the host has one window and decides what the link
-  // shows there.
+  // What the page world's stand-ins for window.open and a frame's src hand over, judged as
+  // this document: "kind\nfeatures\nurl".
+  window.addEventListener(%6, function (event) {
+    const text = event.detail;
+    if (typeof text !== 'string') return;
+    const first = text.indexOf('\n');
+    const second = text.indexOf('\n', first + 1);
+    if (first < 0 || second < 0) return;
+    const kind = text.slice(0, first);
+    if (kind !== 'navigate' && kind !== 'open') return;
+    if (relay(kind, text.slice(second + 1), text.slice(first + 1, second))) event.preventDefault();
+  });
+
+  // A link that carries a command, whatever frame or window it names, and a link that would
+  // open a new window: the host decides what each does.
   function baseTarget() {
     const base = document.querySelector('base[target]');
     return base ? base.target : '';
@@ -161,6 +183,10 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
     const link = event.target && event.target.closest ?
         event.target.closest('a[href], area[href]') : null;
     if (!link || link.hasAttribute('download')) return;
+    if (isCommand(link.href) || isDesktopLink(link.href)) {
+      if (relay('navigate', link.href)) event.preventDefault();
+      return;
+    }
     const target = (link.getAttribute('target') || baseTarget()).toLowerCase();
     const newWindow = target === '_blank' || event.button === 1 || event.ctrlKey ||
         event.shiftKey || event.metaKey;
@@ -173,7 +199,84 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
 })();
 )JS")
       .arg(JsonList(kCommandPrefixes), JsonList(kDesktopLinkSchemes), strings, kChainFrom,
-           JsonString(kWebLinksProperty));
+           JsonString(kWebLinksProperty), JsonString(kHandOverEvent));
+}
+
+QString PageWorldScript() {
+  return QStringLiteral(R"JS((function () {
+  'use strict';
+  const prefixes = %1;
+  const desktopSchemes = %2;
+  const eventName = %3;
+  function isCommand(url) {
+    return prefixes.some(function (prefix) { return url.indexOf(prefix) >= 0; });
+  }
+  function isDesktopLink(url) {
+    const colon = url.indexOf(':');
+    return colon > 0 && desktopSchemes.indexOf(url.slice(0, colon).toLowerCase()) >= 0;
+  }
+  // True when the hook took it; otherwise (a frame that cannot reach the host) the engine
+  // gets the navigation, and the host's handler refuses it.
+  function handOver(kind, url, features) {
+    const event = new CustomEvent(eventName, {cancelable: true,
+                                              detail: kind + '\n' + features + '\n' + url});
+    return !window.dispatchEvent(event);
+  }
+  // The URL as the engine reads the page's text: as a link's address or a navigation's
+  // destination is (non-ASCII characters as their UTF-8 escapes).
+  function asUrl(text) {
+    try {
+      return new URL(text, document.baseURI).href;
+    } catch (e) {
+      return text;
+    }
+  }
+  function handsOverCommand(value) {
+    const text = String(value);
+    return (isCommand(text) || isDesktopLink(text)) && handOver('navigate', asUrl(text), '');
+  }
+  // window.open's "noopener" (or "noreferrer"), read as browsers read a flag.
+  function noOpener(features) {
+    return features.split(/[\s,]+/).some(function (item) {
+      const parts = item.split('=');
+      const name = parts[0].trim().toLowerCase();
+      const value = (parts[1] || '').trim().toLowerCase();
+      return (name === 'noopener' || name === 'noreferrer') &&
+          !(value === 'no' || value === 'false' || value === '0');
+    });
+  }
+
+  const open = window.open;
+  window.open = function (url, target, features) {
+    const text = url === undefined ? '' : String(url);
+    if (handsOverCommand(text)) return null;
+    const asked = features === undefined ? '' : String(features);
+    if (text !== '' && noOpener(asked) && handOver('open', asUrl(text), asked)) return null;
+    return open.apply(this, arguments);
+  };
+
+  for (const element of [HTMLIFrameElement, HTMLFrameElement]) {
+    const src = Object.getOwnPropertyDescriptor(element.prototype, 'src');
+    Object.defineProperty(element.prototype, 'src', {
+      configurable: true,
+      enumerable: src.enumerable,
+      get: src.get,
+      set: function (value) {
+        if (!handsOverCommand(value)) src.set.call(this, value);
+      }
+    });
+  }
+  const setAttribute = Element.prototype.setAttribute;
+  Element.prototype.setAttribute = function (name, value) {
+    if ((this instanceof HTMLIFrameElement || this instanceof HTMLFrameElement) &&
+        String(name).toLowerCase() === 'src' && handsOverCommand(value)) {
+      return;
+    }
+    return setAttribute.apply(this, arguments);
+  };
+})();
+)JS")
+      .arg(JsonList(kCommandPrefixes), JsonList(kDesktopLinkSchemes), JsonString(kHandOverEvent));
 }
 
 }  // namespace dochost

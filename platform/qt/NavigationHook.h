@@ -20,6 +20,15 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
 // to the host, for the reader's browser, rather than letting them load.
 QString WebLinksMarkScript(const QString& folderUrl);
 
+// Injected into every frame's page world as each document is created, before the page's own
+// scripts. Navigations that the hook's Navigation API cannot see (a frame or window still
+// holding its first, empty document) start from window.open and a frame's src: this script
+// stands in for them and hands a command or desktop link to the hook instead, exactly as
+// written, and a pop-up that keeps no opener ("noopener"), which the host opens itself. What
+// it hands over is judged as the document that holds it, by the hook; a page's script can
+// change or bypass it, and can then reach only what it could reach by navigating itself.
+QString PageWorldScript();
+
 // Run in a new window's page, in the hook's script world: the documents from the window's
 // opener up to the opener's top, read as the hook reads them; empty without an opener or when
 // one of them is of another origin.

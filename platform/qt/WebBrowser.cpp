@@ -28,9 +28,6 @@ bool EngineLoads(const QUrl& url) {
   return EngineLoadsScheme(AsciiLower(ToU16(url.scheme())));
 }
 
-// How long a new window that asked for nothing, or whose opener does not answer, is kept.
-constexpr int kNewWindowWaitMs = 5000;
-
 const QString kPageNotFound = QStringLiteral("page-not-found");
 const QString kPageKeepsStopping = QStringLiteral("page-keeps-stopping");
 
@@ -66,8 +63,8 @@ QString KeepsStoppingPage(const THostLanguage& language) {
 
 }  // namespace
 
-void NavigationEndpoint::navigate(const QString& kind, const QString& url,
-                                  const QVariant& sources) {
+void NavigationEndpoint::navigate(const QString& kind, const QString& url, const QVariant& sources,
+                                  const QVariant& features) {
   // Anything but a list of addresses vouches for nothing.
   QStringList chain;
   for (const QVariant& source : sources.toList()) {
@@ -89,21 +86,13 @@ void NavigationEndpoint::navigate(const QString& kind, const QString& url,
     emit printRequested(chain);
     return;
   }
-  emit navigationRequested(url, chain, kind == QLatin1String("open"));
+  emit navigationRequested(url, chain, kind == QLatin1String("open"), features.toString());
 }
 
 QWebEnginePage* WebPage::createWindow(WebWindowType) {
   QWebEnginePage* page = nullptr;
   emit newWindowRequested(&page);
   return page;
-}
-
-bool NewWindowCatcher::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-  if (isMainFrame && !reported_) {
-    reported_ = true;
-    emit requested(url);
-  }
-  return false;
 }
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
@@ -138,13 +127,18 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
   hook.setRunsOnSubFrames(true);
   hook.setSourceCode(NavigationHookScript(kEndpointName, kEndpointMethod));
   page_->scripts().insert(hook);
+  QWebEngineScript pageWorld;
+  pageWorld.setName(QStringLiteral("dochost-page-world"));
+  pageWorld.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  pageWorld.setWorldId(QWebEngineScript::MainWorld);
+  pageWorld.setRunsOnSubFrames(true);
+  pageWorld.setSourceCode(PageWorldScript());
+  page_->scripts().insert(pageWorld);
 
   connect(endpoint, &NavigationEndpoint::navigationRequested, this, &WebBrowser::relayed);
   connect(endpoint, &NavigationEndpoint::printRequested, this, &WebBrowser::printRequested);
   connect(endpoint, &NavigationEndpoint::fileLinkFollowed, this, &WebBrowser::fileLinkFollowed);
   connect(endpoint, &NavigationEndpoint::webLinkStopped, this, &WebBrowser::webLinkStopped);
-  connect(page_, &WebPage::newWindowRequested, this,
-          [this](QWebEnginePage** page) { *page = catchNewWindow(); });
   connect(page_, &WebPage::navigationRequested, this,
           [this](const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept) {
             *accept = navigationRequested(url, linkClicked, isMainFrame);
@@ -200,46 +194,26 @@ bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
   // and never get here; whatever does comes with no sender the host can trust.
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url.toString(QUrl::FullyEncoded));
+  params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
+  params.MainFrame = isMainFrame;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
   const bool accepted = !params.Cancel && EngineLoads(url);
   if (accepted && isMainFrame) hostPageShown_.clear();
   return accepted;
 }
 
-void WebBrowser::relayed(const QString& url, const QStringList& sources, bool newWindow) {
-  // The hook has already stopped this navigation in the page, or the new window's page
-  // refused it.
+void WebBrowser::relayed(const QString& url, const QStringList& sources, bool newWindow,
+                         const QString& features) {
+  // The hook has already stopped this navigation in the page.
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url);
   for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
   params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
   params.NewWindow = newWindow;
+  params.WindowFeatures = ToU16(features);
+  params.Sender = this;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
-}
-
-QWebEnginePage* WebBrowser::catchNewWindow() {
-  auto* catcher = new NewWindowCatcher(page_->profile(), this);
-  // Like the window's own page, it must hear of every scheme, commands included.
-  catcher->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
-  // Decided once: on the first URL the new window asks for, or when it asked for none.
-  auto decided = std::make_shared<bool>(false);
-  auto decide = [this, catcher, decided](const QUrl& url, const QStringList& opener) {
-    if (*decided) return;
-    *decided = true;
-    catcher->deleteLater();
-    relayed(url.toString(QUrl::FullyEncoded), opener, true);
-  };
-  connect(catcher, &NewWindowCatcher::requested, this, [catcher, decide](const QUrl& url) {
-    catcher->runJavaScript(OpenerChainScript(), QWebEngineScript::ApplicationWorld,
-                           [decide, url](const QVariant& result) {
-                             QStringList chain;
-                             for (const QVariant& v : result.toList()) chain.append(v.toString());
-                             decide(url, chain);
-                           });
-  });
-  QTimer::singleShot(kNewWindowWaitMs, catcher,
-                     [decide] { decide(QUrl(QStringLiteral("about:blank")), {}); });
-  return catcher;
+  if (params.Popup) emit popupRequested(url, features);
 }
 
 void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info) {

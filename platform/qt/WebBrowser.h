@@ -30,11 +30,14 @@ class NavigationEndpoint : public QObject {
   // `kind` is "navigate" for a navigation the hook stopped, "open" for a link that would
   // open a new window, "file" for a link to a file of this computer that a document follows
   // (not stopped), "web" for a link to the web stopped for the reader's browser, "print" for
-  // a document's window.print(); `sources` are the documents from the sender up to the top.
-  Q_INVOKABLE void navigate(const QString& kind, const QString& url, const QVariant& sources);
+  // a document's window.print(); `sources` are the documents from the sender up to the top
+  // (and on through a pop-up's opener); `features` are what window.open asked of a new window.
+  Q_INVOKABLE void navigate(const QString& kind, const QString& url, const QVariant& sources,
+                            const QVariant& features);
 
  signals:
-  void navigationRequested(const QString& url, const QStringList& sources, bool newWindow);
+  void navigationRequested(const QString& url, const QStringList& sources, bool newWindow,
+                           const QString& features);
   void printRequested(const QStringList& sources);
   void fileLinkFollowed(const QString& url, const QStringList& sources);
   void webLinkStopped(const QString& url, const QStringList& sources);
@@ -52,29 +55,12 @@ class WebPage : public QWebEnginePage {
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-  // A new window is never adopted: it gets a page that is never shown and loads nothing,
-  // which reports the URL asked for and its opener (see WebBrowser::catchNewWindow).
+  // A new window gets the page of a pop-up that waits for the host's decision (see
+  // PopupWindow); without one connected, none opens.
   QWebEnginePage* createWindow(WebWindowType) override;
 
  signals:
   void newWindowRequested(QWebEnginePage** page);
-};
-
-// The page a new window gets: it refuses every navigation and reports the first one.
-class NewWindowCatcher : public QWebEnginePage {
-  Q_OBJECT
- public:
-  using QWebEnginePage::QWebEnginePage;
-
- signals:
-  void requested(const QUrl& url);
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override;
-  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
- private:
-  bool reported_ = false;
 };
 
 // The browser control: a web view that reports every navigation before it happens, with a
@@ -112,11 +98,13 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   // A document called window.print(); `sources` are the documents from it up to the top, as
   // the hook read them, and empty when it could not.
   void printRequested(const QStringList& sources);
+  // The handler let a page's new window open: it is shown in a pop-up window of its own.
+  void popupRequested(const QString& url, const QString& features);
 
  private:
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
-  void relayed(const QString& url, const QStringList& sources, bool newWindow);
-  QWebEnginePage* catchNewWindow();
+  void relayed(const QString& url, const QStringList& sources, bool newWindow,
+               const QString& features);
   void loadingChanged(const QWebEngineLoadingInfo& info);
   void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
   // Shows one of the host's own pages in place of `retry`, the page it stands for.

@@ -171,6 +171,21 @@ TEST_F(BridgeTest, GetLanguageLogsTheWholeDecisionInOrder) {
                                    }));
 }
 
+TEST_F(BridgeTest, LanguageAnswerGoesToThePageThatAsked) {
+  // A pop-up's page asks: its own top page gets the answer, not the window's.
+  FakeBrowser popup;
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = u"getlanguage://";
+  params.SourceChain = {DocsUrl() + u"/help.htm", DocsUrl() + u"/index.htm"};
+  params.TopURL = DocsUrl() + u"/help.htm";
+  params.Sender = &popup;
+  browser.OnBeforeNavigate(params);
+  EXPECT_EQ(popup.scripts, std::vector<std::u16string>{u"setLanguage(\"ENWW\")"});
+  EXPECT_TRUE(browser.scripts.empty());
+  Send(u"getlanguage://");
+  EXPECT_EQ(browser.scripts, std::vector<std::u16string>{u"setLanguage(\"ENWW\")"});
+}
+
 TEST_F(BridgeTest, GetLanguageAnswersTheUsersLanguage) {
   locale.language = 1031;
   Send(u"getlanguage://");
@@ -251,7 +266,32 @@ const SenderCase kSenders[] = {
      false,
      u"file:///tmp/elsewhere/page.htm"},
     {"SiblingFolderWithSamePrefix", {u"$F-other/page.htm"}, {}, false, u"$F-other/page.htm"},
-    {"InlineFrame", {u"about:srcdoc", u"$F/index.htm"}, {}, false, u"about:srcdoc"},
+    // Empty documents count as the document that made them.
+    {"InlineFrameOfTheDocumentation", {u"about:srcdoc", u"$F/index.htm"}, {}, true, u""},
+    {"BlankFrameOfTheDocumentation",
+     {u"about:blank", u"$F/de/seite.htm", u"$F/index.htm"},
+     {},
+     true,
+     u""},
+    {"BlankFrameOfAWebPage",
+     {u"about:blank", u"http://127.0.0.1/frameset.htm", u"$F/index.htm"},
+     {},
+     false,
+     u"http://127.0.0.1/frameset.htm"},
+    {"BlankWithNothingBehindIt", {u"about:blank"}, {}, false, u"no page"},
+    {"BlankBelowABlankOfNobody", {u"about:blank", u"about:blank"}, {}, false, u"no page"},
+    // A pop-up's chain goes on with its opener's.
+    {"PopupWrittenByTheDocumentation",
+     {u"about:blank", u"$F/index.htm"},
+     u"about:blank",
+     true,
+     u""},
+    {"DocumentationPopup", {u"$F/de/seite.htm", u"$F/index.htm"}, u"$F/de/seite.htm", true, u""},
+    {"PopupOfAWebPage",
+     {u"about:blank", u"http://127.0.0.1/evil.htm"},
+     u"about:blank",
+     false,
+     u"http://127.0.0.1/evil.htm"},
     {"DocumentationFrameBelowAWebPage",
      {u"$F/de/seite.htm", u"http://127.0.0.1/frameset.htm", u"$F/index.htm"},
      {},
@@ -309,15 +349,16 @@ TEST_P(SenderTest, DesktopLinksOnTheSameTerms) {
                                         url});
 }
 
-TEST_P(SenderTest, NewWindowsOpenInTheWindowOnlyForTheDocumentation) {
+TEST_P(SenderTest, NewWindowsOpenAsPopupsOnlyForTheDocumentation) {
   const SenderCase& c = GetParam();
   const auto params = Send(u"https://www.example.com/", c.chain, c.top, true);
   EXPECT_TRUE(params.Cancel);
+  // The page shown stays: a pop-up never replaces it.
+  EXPECT_TRUE(browser.navigated.empty());
+  EXPECT_EQ(params.Popup, c.documentation);
   if (c.documentation) {
-    EXPECT_EQ(browser.navigated, std::vector<std::u16string>{u"https://www.example.com/"});
     EXPECT_TRUE(LogAfterReceived().empty());
   } else {
-    EXPECT_TRUE(browser.navigated.empty());
     EXPECT_EQ(LogAfterReceived(), std::vector<std::u16string>{u"Refused a new window from " +
                                                               Expand(c.named, DocsUrl()) +
                                                               u": https://www.example.com/"});
@@ -384,6 +425,7 @@ TEST_F(BridgeTest, CommandInANewWindowRunsAsACommand) {
   // window.open('openfolder://...') or a command link with target="_blank".
   const auto params = Send(u"openfolder://Manuals/Guide.pdf", {u"$F/index.htm"}, {}, true);
   EXPECT_TRUE(params.Cancel);
+  EXPECT_FALSE(params.Popup);
   EXPECT_EQ(system.opened, std::vector<std::u16string>{docs.u16() + u"Manuals/Guide.pdf"});
   EXPECT_TRUE(browser.navigated.empty());
 }
@@ -415,35 +457,49 @@ TEST_P(DesktopLinkTest, OnlyMailAndPhoneLinksReachTheDesktop) {
 INSTANTIATE_TEST_SUITE_P(Bridge, DesktopLinkTest, ::testing::ValuesIn(kDesktopLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What the engine may load: of the local files only the documentation's own, whoever asks.
+// What the engine may load: of the local files the documentation's own, whoever asks; one
+// beside the folder only as the window's page while the documentation is shown.
 struct LoadCase {
   const char* name;
   std::u16string_view url;  // $F = file://folder
+  bool inFrame;
+  std::u16string_view shown;  // the top page shown
   bool loads;
 };
 
 const LoadCase kLoads[] = {
-    {"DocumentationPage", u"$F/Manuals/page.htm", true},
-    {"StartPageWithQueryAndFragment", u"$F/index.htm?x=1#top", true},
-    {"FileOutsideTheFolder", u"file:///etc/passwd", false},
-    {"FolderOutside", u"file:///usr/share/", false},
-    {"DotDotOutOfTheFolder", u"$F/../elsewhere.htm", false},
-    {"SiblingFolderWithSamePrefix", u"$F-other/page.htm", false},
-    {"FileOnAnotherHost", u"file://server/share/page.htm", false},
-    {"ThroughALinkLeavingTheFolder", u"$F/escape/page.htm", false},
-    {"WebAddress", u"https://www.example.com/", true},
-    {"HostsOwnMessagePage", u"data:text/html,<p>x</p>", true},
+    {"DocumentationPage", u"$F/Manuals/page.htm", false, u"$F/index.htm", true},
+    {"DocumentationPageInAFrame", u"$F/Manuals/page.htm", true, u"$F/index.htm", true},
+    {"StartPageWithQueryAndFragment", u"$F/index.htm?x=1#top", false, u"$F/index.htm", true},
+    {"DocumentationPageFromAnywhere", u"$F/index.htm", false, u"file:///etc/x.htm", true},
+    {"FileBesideTheFolder", u"$F/../Drivers/readme.htm", false, u"$F/index.htm", true},
+    {"FileOutsideTheFolder", u"file:///etc/passwd", false, u"$F/index.htm", true},
+    {"FileBesideTheFolderInAFrame", u"$F/../Drivers/readme.htm", true, u"$F/index.htm", false},
+    {"FileOutsideInAFrame", u"file:///etc/passwd", true, u"$F/index.htm", false},
+    {"FolderOutsideInAFrame", u"file:///usr/share/", true, u"$F/index.htm", false},
+    {"SiblingFolderWithSamePrefixInAFrame", u"$F-other/page.htm", true, u"$F/index.htm", false},
+    {"FileOnAnotherHostInAFrame", u"file://server/share/page.htm", true, u"$F/index.htm", false},
+    {"ThroughALinkLeavingTheFolderInAFrame", u"$F/escape/page.htm", true, u"$F/index.htm", false},
+    {"OutsideFileFromAnOutsideFile", u"file:///etc/passwd", false, u"$F/../Drivers/readme.htm",
+     false},
+    {"OutsideFileFromAWebPage", u"file:///etc/passwd", false, u"https://www.example.com/", false},
+    {"WebAddress", u"https://www.example.com/", true, u"$F/index.htm", true},
+    {"HostsOwnMessagePage", u"data:text/html,<p>x</p>", false, u"$F/index.htm", true},
 };
 
 class LoadTest : public BridgeTest, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(LoadTest, OnlyDocumentationFilesLoad) {
+TEST_P(LoadTest, OutsideFilesOnlyAsTheWindowsPageFromTheDocumentation) {
   const LoadCase& c = GetParam();
   if (std::u16string_view(c.url).find(u"escape") != std::u16string_view::npos && !symlinks)
     GTEST_SKIP() << "no symbolic links here";
   const std::u16string url = Expand(c.url, DocsUrl());
   // Reported by the engine, with no sender it can vouch for.
-  const auto params = Send(url, {}, u"$F/index.htm");
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = url;
+  params.TopURL = Expand(c.shown, DocsUrl());
+  params.MainFrame = !c.inFrame;
+  browser.OnBeforeNavigate(params);
   EXPECT_EQ(params.Cancel, !c.loads);
   EXPECT_EQ(LogAfterReceived(),
             c.loads ? std::vector<std::u16string>{}

@@ -80,5 +80,64 @@ TEST_P(CrashLimitTest, GivesUpOnlyOnRepeatedCrashes) {
 INSTANTIATE_TEST_SUITE_P(NavigationPolicy, CrashLimitTest, ::testing::ValuesIn(kCrashes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The documents judged as the one that made them.
+struct EmptyDocumentCase {
+  const char* name;
+  const char16_t* url;
+  bool empty;
+};
+
+const EmptyDocumentCase kEmptyDocuments[] = {
+    {"Blank", u"about:blank", true},
+    {"BlankWithFragment", u"about:blank#top", true},
+    {"BlankWithQuery", u"about:blank?x", true},
+    {"InlineFrameDocument", u"about:srcdoc", true},
+    {"OtherAboutPage", u"about:version", false},
+    {"BlankIsOnlyTheStart", u"about:blanket", false},
+    {"CaseMatters", u"ABOUT:BLANK", false},
+    {"DataPage", u"data:text/html,<p>x", false},
+    {"NoPageAtAll", u"", false},
+    {"DocumentationPage", u"file:///media/dvd/index.htm", false},
+};
+
+class EmptyDocumentTest : public ::testing::TestWithParam<EmptyDocumentCase> {};
+
+TEST_P(EmptyDocumentTest, OnlyBlankAndInlineDocumentsCountAsTheirMakers) {
+  EXPECT_EQ(IsEmptyDocument(GetParam().url), GetParam().empty);
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigationPolicy, EmptyDocumentTest, ::testing::ValuesIn(kEmptyDocuments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Local files: the documentation's own anywhere; one beside them only as the window's page,
+// led there by the documentation.
+struct FileLoadCase {
+  const char* name;
+  bool inside;
+  bool mainFrame;
+  bool documentationShown;
+  bool loads;
+};
+
+const FileLoadCase kFileLoads[] = {
+    {"DocumentationPageInTheWindow", true, true, true, true},
+    {"DocumentationPageInAFrame", true, false, true, true},
+    {"DocumentationPageWhileAnythingIsShown", true, true, false, true},
+    {"FileBesideTheFolderFromTheDocumentation", false, true, true, true},
+    {"FileBesideTheFolderInAFrame", false, false, true, false},
+    {"OutsideFileFromAnOutsideFile", false, true, false, false},
+    {"OutsideFileInAFrameOfAnOutsideFile", false, false, false, false},
+};
+
+class FileLoadTest : public ::testing::TestWithParam<FileLoadCase> {};
+
+TEST_P(FileLoadTest, OutsideFilesOnlyAsTheWindowsPageFromTheDocumentation) {
+  const FileLoadCase& c = GetParam();
+  EXPECT_EQ(MayLoadFile(c.inside, c.mainFrame, c.documentationShown), c.loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigationPolicy, FileLoadTest, ::testing::ValuesIn(kFileLoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dochost::testing

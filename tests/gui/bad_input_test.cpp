@@ -65,13 +65,16 @@ const BadInputCase kCases[] = {
        ASSERT_TRUE(WaitFor([&] { return host.system().opened.size() == 1; }));
        EXPECT_EQ(host.system().opened[0], docs + u"-rf");
      }},
-    {"FileLinkToAnotherFolderIsNotLoaded", "location.href = 'file:///usr/share/'; true",
+    // The documentation led there: it shows as the window's page, with no service.
+    {"FileLinkToAnotherFolderShowsWithoutService", "location.href = 'file:///usr/share/'; true",
      [](Host& host, const std::u16string&) {
+       ASSERT_TRUE(host.waitForScript("location.href === 'file:///usr/share/'"));
+       host.eval("location.href = 'changetitle://Listing'; true");
        ASSERT_TRUE(WaitFor([&] {
          return host.logged(
-             u"Refused to load a file outside the documentation folder: file:///usr/share/");
+             u"Refused command from file:///usr/share/: not a page of the documentation folder");
        }));
-       EXPECT_TRUE(host.eval("location.href").toString().endsWith("/index.htm"));
+       EXPECT_TRUE(host.window().windowTitle().isEmpty());
      }},
     {"FrameOfAFileOutsideIsNotLoaded",
      "var f = document.createElement('iframe'); f.src = 'file:///etc/hostname';"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QWebEngineView>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "app/Paths.h"
 #include "app/Text.h"
+#include "platform/qt/PopupWindow.h"
 #include "tests/gui/Harness.h"
 
 namespace dochost::testing {
@@ -106,12 +108,13 @@ TEST_P(HostileFrameTest, FramedWebPageGetsNoService) {
 INSTANTIATE_TEST_SUITE_P(Security, HostileFrameTest, ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What a documentation page opens in a new window is handled in this one.
+// A command or desktop link that a documentation page opens in a new window is carried out;
+// a page it opens so shows in a pop-up of its own, and the documentation stays.
 struct NewWindowCase {
   const char* name;
   const char* script;  // run in the start page; the test then clicks the link if it was pointed
   std::u16string_view opened;  // what the desktop gets ($F = folder), or empty
-  const char* shown;           // the page the window then shows, or null for the start page
+  const char* shown;           // the page a pop-up then shows, or null for none
 };
 
 const NewWindowCase kNewWindowCases[] = {
@@ -127,7 +130,7 @@ const NewWindowCase kNewWindowCases[] = {
 
 class NewWindowTest : public ::testing::TestWithParam<NewWindowCase> {};
 
-TEST_P(NewWindowTest, DocumentationsNewWindowsOpenHere) {
+TEST_P(NewWindowTest, DocumentationsNewWindowsNeverReplaceIt) {
   const NewWindowCase& c = GetParam();
   SecurityHost host;
   ASSERT_TRUE(host.show());
@@ -141,13 +144,18 @@ TEST_P(NewWindowTest, DocumentationsNewWindowsOpenHere) {
     EXPECT_EQ(ToUtf8(host.system().opened[0]), ToUtf8(opened));
   }
   if (c.shown) {
-    ASSERT_TRUE(WaitFor(
-        [&] { return host.window().browser().page()->url().toString().endsWith(c.shown); }));
-    EXPECT_TRUE(host.waitForScript("document.getElementById('marker') !== null"));
+    PopupWindow* popup = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if ((popup = qobject_cast<PopupWindow*>(widget)) && popup->isVisible()) return true;
+      return false;
+    }));
+    ASSERT_TRUE(
+        WaitFor([&] { return popup->browser().page()->url().toString().endsWith(c.shown); }));
   } else {
     WaitFor([] { return false; }, 500);
-    EXPECT_TRUE(host.eval("location.pathname").toString().endsWith("/index.htm"));
   }
+  EXPECT_TRUE(host.eval("location.pathname").toString().endsWith("/index.htm"));
   WaitFor([] { return false; }, 300);
   EXPECT_LE(host.system().opened.size(), 1u);
 }

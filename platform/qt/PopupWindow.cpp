@@ -1,0 +1,124 @@
+#include "platform/qt/PopupWindow.h"
+
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include "platform/qt/NavigationHook.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WebBrowser.h"
+
+namespace dochost {
+
+namespace {
+
+// How long a new window that has asked for no address yet (window.open('') written by
+// script) waits before it is judged as empty.
+constexpr int kFirstUrlWaitMs = 500;
+
+TRect ToRect(const QRect& rect) {
+  return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+}  // namespace
+
+void PopupWindow::Serve(WebBrowser& browser) {
+  connect(browser.page(), &WebPage::newWindowRequested, &browser,
+          [&browser](QWebEnginePage** page) {
+            *page = (new PopupWindow(browser, false))->browser_->page();
+          });
+  connect(&browser, &WebBrowser::popupRequested, &browser,
+          [&browser](const QString& url, const QString& features) {
+            auto* popup = new PopupWindow(browser, true);
+            popup->asked_ = ParseWindowFeatures(ToU16(features));
+            popup->placeAndShow();
+            popup->browser_->Navigate(ToU16(url));
+          });
+}
+
+PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
+    : QWidget(opener.view()->window(), Qt::Window),
+      opener_(opener),
+      browser_(new WebBrowser(opener.page()->profile(), this)),
+      decided_(decided) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  // Closing the main window ends the host, whatever pop-ups are open.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setWindowIcon(opener.view()->window()->windowIcon());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(browser_->view());
+
+  browser_->OnDiagnostic = opener.OnDiagnostic;
+  browser_->OnBeforeNavigate = [this](TTMSFMXCustomWebBrowserBeforeNavigateParams& params) {
+    if (!decided_) {
+      // Nothing loads before the opener is judged; the first address is kept for then.
+      if (params.MainFrame && firstUrl_.isEmpty()) firstUrl_ = FromU16(params.URL);
+      params.Cancel = true;
+      decideWhenReady();
+      return;
+    }
+    if (opener_.OnBeforeNavigate) opener_.OnBeforeNavigate(params);
+  };
+  connect(browser_->page(), &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+  connect(browser_->page(), &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
+  connect(browser_->page(), &QWebEnginePage::geometryChangeRequested, this,
+          [this](const QRect& asked) {
+            if (asked.width() > 0) asked_.Width = asked.width();
+            if (asked.height() > 0) asked_.Height = asked.height();
+            if (asked.x() != 0 || asked.y() != 0) {
+              asked_.Left = asked.x();
+              asked_.Top = asked.y();
+            }
+            if (isVisible()) placeAndShow();
+          });
+  Serve(*browser_);
+  if (decided_) return;
+
+  QTimer::singleShot(0, this, [this] {
+    browser_->page()->runJavaScript(OpenerChainScript(), QWebEngineScript::ApplicationWorld,
+                                    [this](const QVariant& result) {
+                                      for (const QVariant& v : result.toList())
+                                        openerChain_.append(v.toString());
+                                      chainKnown_ = true;
+                                      decideWhenReady();
+                                    });
+  });
+  QTimer::singleShot(kFirstUrlWaitMs, this, [this] {
+    urlWaitOver_ = true;
+    decideWhenReady();
+  });
+}
+
+void PopupWindow::decideWhenReady() {
+  if (decided_ || !chainKnown_ || (firstUrl_.isEmpty() && !urlWaitOver_)) return;
+  decided_ = true;
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = ToU16(firstUrl_.isEmpty() ? QStringLiteral("about:blank") : firstUrl_);
+  for (const QString& source : openerChain_) params.SourceChain.push_back(ToU16(source));
+  params.TopURL = params.SourceChain.empty() ? std::u16string() : params.SourceChain.back();
+  params.NewWindow = true;
+  if (opener_.OnBeforeNavigate) opener_.OnBeforeNavigate(params);
+  if (!params.Popup) {
+    // Refused, or a command carried out: the window never shows.
+    deleteLater();
+    return;
+  }
+  placeAndShow();
+  if (!firstUrl_.isEmpty() && firstUrl_ != QLatin1String("about:blank"))
+    browser_->Navigate(ToU16(firstUrl_));
+}
+
+void PopupWindow::placeAndShow() {
+  QWidget* openerWindow = opener_.view()->window();
+  const QScreen* screen = openerWindow->screen();
+  const TRect available = screen ? ToRect(screen->availableGeometry()) : TRect{};
+  const TPopupPlan plan = PlanPopup(true, asked_, ToRect(openerWindow->geometry()), available);
+  setGeometry(plan.Client.Left, plan.Client.Top, plan.Client.Width, plan.Client.Height);
+  show();
+}
+
+}  // namespace dochost

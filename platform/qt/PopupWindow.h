@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include "app/Popups.h"
+
+namespace dochost {
+
+class WebBrowser;
+
+// A pop-up of a documentation page: a window of its own with its own browser control, whose
+// navigations go to the same handler as its opener's (so the same rules hold in it), placed as
+// PlanPopup says. It closes when its page calls window.close(), and goes with the window that
+// opened it.
+class PopupWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // Lets the pages of `browser` open pop-ups: by window.open (the engine's new window, which
+  // waits here until the handler has judged its opener) and by the links and noopener calls the
+  // handler has already let open.
+  static void Serve(WebBrowser& browser);
+
+  WebBrowser& browser() const { return *browser_; }
+
+ private:
+  PopupWindow(WebBrowser& opener, bool decided);
+  // Judges the engine's new window once its opener is known and its first address has come
+  // (or plainly has not).
+  void decideWhenReady();
+  void placeAndShow();
+
+  WebBrowser& opener_;
+  WebBrowser* browser_;
+  bool decided_;
+  bool chainKnown_ = false;
+  bool urlWaitOver_ = false;
+  QStringList openerChain_;
+  QString firstUrl_;
+  TWindowFeatures asked_;
+};
+
+}  // namespace dochost

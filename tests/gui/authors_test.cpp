@@ -1,0 +1,307 @@
+// Pages as their authors write them: commands from every path a page can take, the
+// documentation's hidden frames, its pop-ups, and files beside the documentation folder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWebEngineView>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Paths.h"
+#include "app/Text.h"
+#include "platform/qt/PopupWindow.h"
+#include "platform/qt/QtText.h"
+#include "tests/gui/Harness.h"
+
+namespace dochost::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DumpLog(Host& host) {
+  std::string out;
+  for (const auto& line : host.log()) out += "\n  " + ToUtf8(line);
+  return out;
+}
+
+QString Quoted(const QString& text) {
+  QString out = text;
+  out.replace("\\", "\\\\").replace("'", "\\'");
+  return "'" + out + "'";
+}
+
+std::vector<PopupWindow*> Popups() {
+  std::vector<PopupWindow*> popups;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* popup = qobject_cast<PopupWindow*>(widget); popup && popup->isVisible())
+      popups.push_back(popup);
+  return popups;
+}
+
+// Runs script in a pop-up's page and returns its result.
+QVariant EvalIn(QWebEnginePage* page, const QString& script) {
+  auto answer = std::make_shared<std::optional<QVariant>>();
+  page->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+  WaitFor([&] { return answer->has_value(); }, 5000);
+  return answer->value_or(QVariant());
+}
+
+bool WaitForScriptIn(QWebEnginePage* page, const QString& condition) {
+  return WaitFor([&] { return EvalIn(page, condition).toBool(); }, 15000);
+}
+
+class AuthorsHost : public Host {
+ public:
+  explicit AuthorsHost(const std::string& subfolder = {}) : Host("authors", {}, subfolder) {}
+
+  std::u16string docs() const { return folder().u16string() + u"/"; }
+
+  void click() {
+    QTest::mouseClick(window().browser().view()->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+  }
+  bool onStartPage() {
+    return waitForScript(
+        "location.pathname.endsWith('/index.htm') && typeof send === 'function' && "
+        "document.readyState === 'complete'");
+  }
+};
+
+// How a page sends an address to the host: a link clicked (with a target), or a sender of the
+// start page.
+struct Way {
+  const char* name;
+  const char* sender;  // null: the link is clicked
+  const char* target;  // the link's target
+  const char* rel;
+};
+
+const Way kWays[] = {
+    {"Script", "script", nullptr, nullptr},
+    {"LinkClick", nullptr, "", nullptr},
+    {"LinkWithNewTarget", nullptr, "_new", nullptr},
+    {"LinkWithBlankTarget", nullptr, "_blank", nullptr},
+    {"LinkIntoTheEmptyNamedFrame", nullptr, "hidden", nullptr},
+    {"LinkWithBlankTargetAndNoopener", nullptr, "_blank", "noopener"},
+    {"WindowOpen", "open", nullptr, nullptr},
+    {"WindowOpenNoopener", "openNoopener", nullptr, nullptr},
+    {"WindowOpenIntoTheEmptyNamedFrame", "openIntoEmptyFrame", nullptr, nullptr},
+    {"FormSubmission", "form", nullptr, nullptr},
+    {"MetaRefresh", "metaRefresh", nullptr, nullptr},
+    {"EmptyFramesSrc", "emptyFrameSrc", nullptr, nullptr},
+    {"NewFrameWithTheCommandAsSrc", "newFrame", nullptr, nullptr},
+    {"NewFrameWithTheCommandAsSrcAttribute", "newFrameAttribute", nullptr, nullptr},
+    {"InlineFrameNavigated", "inlineFrame", nullptr, nullptr},
+};
+
+void Send(AuthorsHost& host, const Way& way, const QString& url) {
+  if (way.sender) {
+    host.eval(QStringLiteral("send('%1', %2); true").arg(way.sender, Quoted(url)));
+    return;
+  }
+  host.eval(QStringLiteral("point(%1, '%2', '%3'); true")
+                .arg(Quoted(url), way.target, way.rel ? way.rel : ""));
+  host.click();
+}
+
+// A command as the page writes it, the log line it must give and what it must do.
+struct CommandText {
+  const char* url;
+  std::u16string_view logged;  // after "Received command: "
+  const char* title;           // the window's title after it, or null
+  std::u16string_view opened;  // what the desktop gets ($F = folder), or empty
+};
+
+const CommandText kTexts[] = {
+    {"changetitle://Manual", u"changetitle://Manual", "Manual", u""},
+    {"changetitle://User+Guide", u"changetitle://User+Guide", "User Guide", u""},
+    {"changetitle://Read%20Me%2FFirst", u"changetitle://Read%20Me%2FFirst", "Read Me/First", u""},
+    {"changetitle://Hello World", u"changetitle://Hello World", "Hello World", u""},
+    // Non-ASCII text travels in a URL as its UTF-8 escapes, on every path alike.
+    {"changetitle://\u00dcbersicht", u"changetitle://%C3%9Cbersicht", "\u00dcbersicht", u""},
+    {"openfolder://Files/ReadMe.TXT", u"openfolder://Files/ReadMe.TXT", nullptr,
+     u"$FFiles/ReadMe.TXT"},
+};
+
+class WayTest : public ::testing::TestWithParam<Way> {};
+
+TEST_P(WayTest, CommandArrivesExactlyAndTheManualStays) {
+  const Way& way = GetParam();
+  AuthorsHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.onStartPage());
+  std::size_t opened = 0;
+  for (const CommandText& text : kTexts) {
+    const QString url = QString::fromUtf8(text.url);
+    Send(host, way, url);
+    const std::u16string line = u"Received command: " + std::u16string(text.logged);
+    ASSERT_TRUE(WaitFor([&] { return host.logged(line); })) << ToUtf8(line) << DumpLog(host);
+    if (text.title) {
+      const QString title = QString::fromUtf8(text.title);
+      ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle() == title; }))
+          << text.url << DumpLog(host);
+    }
+    if (!text.opened.empty()) {
+      ASSERT_TRUE(WaitFor([&] { return host.system().opened.size() == opened + 1; }));
+      EXPECT_EQ(ToUtf8(host.system().opened[opened]),
+                ToUtf8(host.docs() + std::u16string(text.opened.substr(2))));
+      ++opened;
+    }
+  }
+  host.eval(QStringLiteral("send('script', 'getlanguage://'); true"));
+  Send(host, way, "getlanguage://");
+  ASSERT_TRUE(host.waitForScript("window.languages.length === 2")) << DumpLog(host);
+  // The manual never left, nothing opened a window, nothing was refused.
+  EXPECT_TRUE(host.onStartPage());
+  EXPECT_TRUE(Popups().empty());
+  for (const auto& line : host.log()) EXPECT_EQ(line.rfind(u"Refused", 0), std::u16string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Authors, WayTest, ::testing::ValuesIn(kWays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How a documentation page opens a pop-up.
+struct PopupCase {
+  const char* name;
+  const char* script;  // run in the start page; clicks the link when it points somewhere
+  QRect asked;         // the client area asked for, or empty
+  // Where the pop-up's page sends a command: itself, or, for a page written by script (whose
+  // own navigations no hook sees), its opener.
+  const char* sender = "window";
+};
+
+const PopupCase kPopups[] = {
+    {"WindowOpen", "window.open('help/popup.htm'); true", {}},
+    {"WindowOpenSized",
+     "window.open('help/popup.htm', 'help', 'width=320,height=240,left=50,top=60'); true",
+     QRect(50, 60, 320, 240)},
+    {"WindowOpenNoopenerSized",
+     "window.open('help/popup.htm', '_blank', 'noopener,width=330,height=250,left=70,top=80'); "
+     "true",
+     QRect(70, 80, 330, 250)},
+    {"BlankTargetLink", "point('help/popup.htm', '_blank'); true", {}},
+    {"BlankTargetLinkNoopener", "point('help/popup.htm', '_blank', 'noopener'); true", {}},
+    {"NamedTargetLink", "point('help/popup.htm', 'helpwindow'); true", {}},
+    {"WrittenByScript",
+     "var w = window.open('', '', 'width=300,height=200'); w.document.write('<p "
+     "id=\"marker\">written</p>'); w.document.close(); true",
+     QRect(), "opener"},
+};
+
+class PopupTest : public ::testing::TestWithParam<PopupCase> {};
+
+TEST_P(PopupTest, DocumentationPopupOpensInAWindowOfItsOwn) {
+  const PopupCase& c = GetParam();
+  AuthorsHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.onStartPage());
+  host.eval(c.script);
+  if (host.eval("document.getElementById('link').getAttribute('href') !== '#'").toBool())
+    host.click();
+  ASSERT_TRUE(WaitFor([] { return Popups().size() == 1; })) << DumpLog(host);
+  PopupWindow* popup = Popups()[0];
+  QWebEnginePage* page = popup->browser().page();
+  ASSERT_TRUE(WaitForScriptIn(page, "document.getElementById('marker') !== null"));
+  if (c.asked.isValid()) {
+    const QRect available = popup->screen()->availableGeometry();
+    EXPECT_EQ(popup->geometry().size(), c.asked.size());
+    if (available.contains(c.asked)) {
+      EXPECT_EQ(popup->geometry().topLeft(), c.asked.topLeft());
+    }
+  }
+  // The manual stays where the reader was.
+  EXPECT_TRUE(host.onStartPage());
+
+  // The pop-up's commands are judged with its opener: the documentation.
+  EvalIn(page, QStringLiteral("%1.location.href = 'changetitle://From+the+pop-up'; true")
+                   .arg(c.sender));
+  ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle() == "From the pop-up"; }))
+      << DumpLog(host);
+
+  // Its own page gets the language it asks for.
+  if (QString(c.sender) == "window") {
+    EvalIn(page, "location.href = 'getlanguage://'; true");
+    ASSERT_TRUE(WaitForScriptIn(page, "window.languages.length === 1")) << DumpLog(host);
+    EXPECT_EQ(EvalIn(page, "window.languages[0]").toString(), "ENWW");
+  }
+
+  // window.close() closes it.
+  QPointer<PopupWindow> watched(popup);
+  EvalIn(page, "window.close(); true");
+  ASSERT_TRUE(WaitFor([&] { return watched.isNull(); })) << DumpLog(host);
+  EXPECT_TRUE(host.onStartPage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Authors, PopupTest, ::testing::ValuesIn(kPopups),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Authors, PopupGoesWithTheMainWindow) {
+  QPointer<PopupWindow> popup;
+  {
+    AuthorsHost host;
+    ASSERT_TRUE(host.show());
+    ASSERT_TRUE(host.onStartPage());
+    host.eval("window.open('help/popup.htm'); true");
+    ASSERT_TRUE(WaitFor([] { return Popups().size() == 1; })) << DumpLog(host);
+    popup = Popups()[0];
+  }
+  EXPECT_TRUE(popup.isNull());
+}
+
+TEST(Authors, PopupLoadsOnlyWhatTheWindowLoads) {
+  AuthorsHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.onStartPage());
+  host.eval("window.open('help/popup.htm'); true");
+  ASSERT_TRUE(WaitFor([] { return Popups().size() == 1; })) << DumpLog(host);
+  QWebEnginePage* page = Popups()[0]->browser().page();
+  ASSERT_TRUE(WaitForScriptIn(page, "document.getElementById('marker') !== null"));
+  // A frame of a file from outside the folder stays refused in a pop-up too.
+  TempFolder outside;
+  std::ofstream(outside.path() / "foreign.htm") << "<p>foreign</p>";
+  const std::u16string url = FileUrlFromPath((outside.path() / "foreign.htm").u16string(), u'/');
+  EvalIn(page, QStringLiteral("var f = document.createElement('iframe'); f.src = %1; "
+                              "document.body.appendChild(f); true")
+                   .arg(Quoted(FromU16(url))));
+  ASSERT_TRUE(WaitFor([&] {
+    return host.logged(u"Refused to load a file outside the documentation folder: " + url);
+  })) << DumpLog(host);
+}
+
+// A file beside the documentation folder (the manual in a subfolder of the medium).
+TEST(Authors, LinkToAFileBesideTheFolderLoadsWithoutService) {
+  AuthorsHost host("Manual");
+  const fs::path drivers = host.folder().parent_path() / "Drivers";
+  fs::create_directories(drivers);
+  std::ofstream(drivers / "readme.htm")
+      << "<!DOCTYPE html><title>readme</title><a id='link' href='other.htm' "
+         "style='position:absolute;left:0;top:0;width:300px;height:100px;display:block'>x</a>"
+         "<p id='marker' style='margin-top:150px'>drivers</p>";
+  std::ofstream(drivers / "other.htm") << "<p id='other'>other</p>";
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.onStartPage());
+  host.eval("location.href = 'beside.htm'; true");
+  ASSERT_TRUE(host.waitForScript("document.title === 'beside'"));
+  host.click();
+  ASSERT_TRUE(host.waitForScript("document.getElementById('marker') !== null")) << DumpLog(host);
+  // It gets no service.
+  host.eval("location.href = 'changetitle://Beside'; true");
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& line : host.log())
+      if (line.rfind(u"Refused command from file:", 0) == 0) return true;
+    return false;
+  })) << DumpLog(host);
+  EXPECT_TRUE(host.window().windowTitle().isEmpty());
+  // And where it leads, another file outside, stays refused.
+  const std::u16string other = FileUrlFromPath((drivers / "other.htm").u16string(), u'/');
+  host.click();
+  ASSERT_TRUE(WaitFor([&] {
+    return host.logged(u"Refused to load a file outside the documentation folder: " + other);
+  })) << DumpLog(host);
+  EXPECT_TRUE(host.eval("document.getElementById('marker') !== null").toBool());
+}
+
+}  // namespace
+}  // namespace dochost::testing
