@@ -3,6 +3,9 @@
 #
 #   dist/dochost-linux-x86_64/
 #     dochost            the executable the reader starts
+#     autorun.sh         starts it where the medium has no execute bits (sh autorun.sh), and
+#                        says why where nothing can; desktops offer to run it from an
+#                        inserted medium's top folder
 #     dochost-runtime/   Qt, the browser engine and every library they need that a desktop
 #                        does not always have, found through the executable's RPATH ($ORIGIN)
 #                        and the qt.conf built into it; nothing to install, no variables
@@ -131,6 +134,7 @@ mkdir -p "$out/$runtime"/{lib,libexec,plugins,resources,translations}
 rt=$out/$runtime
 
 cp "$build/dochost" "$out/dochost"
+install -m 755 packaging/autorun.sh "$out/autorun.sh"
 cp "$qt_libexec/QtWebEngineProcess" "$rt/libexec/"
 for plugin in "${plugins[@]}"; do
   mkdir -p "$rt/plugins/$(dirname "$plugin")"
