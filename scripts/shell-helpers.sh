@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell helpers the scripts share; sourced, never run:  . scripts/shell-helpers.sh
 
 # Waits up to $2 seconds for command $1 (a string) to succeed.
@@ -10,7 +11,8 @@ wait_for() {
 }
 
 # Starts an Xvfb server of the given screen size (default 1280x1024x24) on a free display;
-# sets DISPLAY and xvfb_pid.
+# sets DISPLAY and xvfb_pid (for whoever sourced this).
+# shellcheck disable=SC2034
 start_xvfb() {
   local fd
   exec {fd}< <(Xvfb -displayfd 1 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 2>/dev/null &
