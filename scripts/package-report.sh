@@ -47,7 +47,9 @@ if [ "${1:-}" = --starts ]; then
     echo
     echo "$(date -u '+%Y-%m-%d %H:%M UTC'), from \`bash scripts/test-package.sh FOLDER SUITE\` in clean"
     echo "Debian roots (scripts/clean-root.sh): the probe page painted and a file handed to the"
-    echo "desktop's opener, started as the reader starts it on that medium."
+    echo "desktop's opener, started as the reader starts it on that medium. The DVD images are"
+    echo "loop-mounted where the kernel can, else extracted with the modes a desktop's mount gives"
+    echo "(files 0400 without Rock Ridge); the test's log says which."
     echo
     header="| medium | how the reader starts it |"
     rule="| --- | --- |"
