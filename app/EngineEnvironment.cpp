@@ -12,4 +12,12 @@ bool IsEngineControlVariable(std::u16string_view name) {
   return name == u"CHROME_DEVEL_SANDBOX";
 }
 
+std::vector<std::u16string> HelperLoaderSwitches(bool helperExecutable,
+                                                 std::u16string_view loader) {
+  if (helperExecutable || loader.empty() || loader.find(u' ') != std::u16string_view::npos)
+    return {};
+  const std::u16string path(loader);
+  return {u"--zygote-cmd-prefix=" + path, u"--utility-cmd-prefix=" + path};
+}
+
 }  // namespace dochost

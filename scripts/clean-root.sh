@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes (once, then keeps) a minimal Debian 12 root with only what every Linux desktop has:
+# Makes (once, then keeps) a minimal Debian root with only what every Linux desktop has:
 # the X11 and xcb client libraries, the OpenGL/EGL dispatch libraries, GBM and DRM, ALSA,
 # fontconfig with one font family, the keyboard data, zlib and expat. No Qt, no ICU, no NSS.
 # Prints the root's path. The shipped folder must run in it.
-#   clean-root.sh
+#   clean-root.sh [SUITE]    bookworm (Debian 12, the default) or bullseye (Debian 11)
+# Each root is kept in its own folder, named by the suite and the package list it was made
+# with, so a changed list makes a new root and the old ones can be removed.
 set -euo pipefail
 
 baseline=(
@@ -17,7 +19,7 @@ baseline=(
   # sound, fonts, keyboard layouts, base libraries
   libasound2 libfontconfig1 fonts-dejavu-core xkb-data zlib1g libexpat1
 )
-suite=bookworm
+suite=${1:-bookworm}
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 cache=${CLEAN_ROOT_CACHE:-/var/cache/dochost-clean-root}
 key=$(printf '%s\n' "$suite" "${baseline[@]}" | sha256sum | cut -c1-16)
@@ -29,8 +31,8 @@ if [ ! -f "$root/.complete" ]; then
   echo "Making a clean $suite root in $root (once; kept for later runs)" >&2
   include=$(IFS=,; echo "${baseline[*]}")
   debootstrap --variant=minbase --include="$include" "$suite" "$root.partial" "$mirror" \
-    >"$cache/debootstrap.log" 2>&1 || {
-    tail -20 "$cache/debootstrap.log" >&2
+    >"$cache/debootstrap-$suite.log" 2>&1 || {
+    tail -20 "$cache/debootstrap-$suite.log" >&2
     exit 1
   }
   # A reader's account, and room for an xdg-open stand-in the test puts on PATH.

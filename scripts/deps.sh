@@ -12,7 +12,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
+  qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libicu-dev libgtest-dev libbenchmark-dev
   libgumbo-dev libsqlite3-dev zlib1g-dev
   locales xvfb xauth x11-utils imagemagick fonts-dejavu-core openbox wmctrl libxcb1-dev
@@ -38,9 +38,9 @@ for option in "$@"; do
     --package)
       # Laying out the folder (qtpaths6, patchelf, xz); a minimal Debian root to run it in,
       # entered without root rights (debootstrap, bubblewrap); reading its window from outside
-      # (xdotool); a read-only medium to start it from (e2fsprogs).
+      # (xdotool); a read-only medium to start it from (e2fsprogs), DVD images (xorriso).
       packages+=(qt6-base-dev-tools patchelf xz-utils binutils debootstrap bubblewrap xdotool
-        e2fsprogs)
+        e2fsprogs xorriso)
       ;;
     *)
       echo "deps.sh: unknown option $option" >&2

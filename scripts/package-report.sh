@@ -1,12 +1,84 @@
 #!/usr/bin/env bash
 # Writes what a shipped folder needs of the reader's system, and its size, to the "Package"
-# section of bench/RESULTS.md (between the package:begin and package:end marks).
+# section of bench/RESULTS.md (between the package:begin and package:end marks); with --starts,
+# where it started in the package test (dist/starts-SUITE.txt, written by test-package.sh),
+# per medium and per system (between the starts:begin and starts:end marks).
 #   package-report.sh dist/dochost-linux-x86_64 dist/dochost-linux-x86_64.tar.xz
+#   package-report.sh --starts
 set -euo pipefail
 cd "$(dirname "$0")/.."
+results=bench/RESULTS.md
+
+# Replaces the part of RESULTS.md between <!-- NAME:begin and <!-- NAME:end --> with the
+# file $2, or adds it after the package figures (or at the end).
+replace_part() { # NAME FILE
+  if grep -q "<!-- $1:begin" "$results"; then
+    awk -v report="$2" -v name="$1" '
+      $0 ~ "<!-- " name ":begin" { while ((getline line < report) > 0) print line; skip = 1; next }
+      $0 ~ "<!-- " name ":end -->" { skip = 0; next }
+      !skip' "$results" >"$results.new"
+    mv "$results.new" "$results"
+  elif grep -q "<!-- package:end -->" "$results"; then
+    awk -v report="$2" '
+      { print }
+      /<!-- package:end -->/ { print ""; while ((getline line < report) > 0) print line }' \
+      "$results" >"$results.new"
+    mv "$results.new" "$results"
+  else
+    { echo; cat "$2"; } >>"$results"
+  fi
+}
+
+if [ "${1:-}" = --starts ]; then
+  report=$(mktemp)
+  trap 'rm -f "$report"' EXIT
+  declare -A systems=([bookworm]="Debian 12" [bullseye]="Debian 11")
+  suites=()
+  files=()
+  for suite in bookworm bullseye; do
+    [ -s "dist/starts-$suite.txt" ] && suites+=("$suite") && files+=("dist/starts-$suite.txt")
+  done
+  ((${#files[@]})) || { echo "package-report: no dist/starts-*.txt; run test-package.sh" >&2; exit 1; }
+  # The media, in the order the test started them.
+  media=$(cut -d'|' -f1 "${files[@]}" | { grep -vxF '*' || true; } | awk '!seen[$0]++')
+  {
+    echo "<!-- starts:begin (written by scripts/test.sh from the package test; edits here are replaced) -->"
+    echo "### Where the folder starts, measured"
+    echo
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC'), from \`bash scripts/test-package.sh FOLDER SUITE\` in clean"
+    echo "Debian roots (scripts/clean-root.sh): the probe page painted and a file handed to the"
+    echo "desktop's opener, started as the reader starts it on that medium. The DVD images are"
+    echo "loop-mounted where the kernel can, else extracted with the modes a desktop's mount gives"
+    echo "(files 0400 without Rock Ridge); the test's log says which."
+    echo
+    header="| medium | how the reader starts it |"
+    rule="| --- | --- |"
+    for suite in "${suites[@]}"; do
+      header+=" ${systems[$suite]} |"
+      rule+=" --- |"
+    done
+    echo "$header"
+    echo "$rule"
+    while read -r medium; do
+      [ -n "$medium" ] || continue
+      how=$(awk -F'|' -v m="$medium" '$1 == m { print $3; exit }' "${files[@]}")
+      row="| $medium | \`$how\` |"
+      for suite in "${suites[@]}"; do
+        result=$(awk -F'|' -v m="$medium" '$1 == m || $1 == "*" { print $2; exit }' \
+          "dist/starts-$suite.txt")
+        row+=" ${result:-not tested} |"
+      done
+      echo "$row"
+    done <<<"$media"
+    echo "<!-- starts:end -->"
+  } >"$report"
+  replace_part starts "$report"
+  cat "$report"
+  exit 0
+fi
+
 folder=${1:?usage: package-report.sh FOLDER ARCHIVE}
 archive=${2:?usage: package-report.sh FOLDER ARCHIVE}
-results=bench/RESULTS.md
 
 elf_files() { find "$folder" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print; }
 # The highest version of a symbol set (GLIBC_, GLIBCXX_) any file of the folder needs.
@@ -50,9 +122,10 @@ trap 'rm -f "$report"' EXIT
   echo "| folder unpacked | $(mib "$unpacked") ($libraries bundled libraries) |"
   echo "| dist/$(basename "$archive") | $(mib "$packed") |"
   echo
-  echo "Where the folder runs, by the C library and C++ runtime each release ships:"
+  echo "Where the folder can start, by the versions of the C library and C++ runtime each"
+  echo "release ships (reasoned from the versions; measured for Debian 12 and 11 below):"
   echo
-  echo "| release | glibc | libstdc++ | runs |"
+  echo "| release | glibc | libstdc++ | versions suffice |"
   echo "| --- | --- | --- | --- |"
   while IFS='|' read -r release c cxx; do
     runs=no
@@ -62,13 +135,6 @@ trap 'rm -f "$report"' EXIT
   echo "<!-- package:end -->"
 } >"$report"
 
-if grep -q '<!-- package:begin' "$results"; then
-  awk -v report="$report" '
-    /<!-- package:begin/ { while ((getline line < report) > 0) print line; skip = 1; next }
-    /<!-- package:end -->/ { skip = 0; next }
-    !skip' "$results" >"$results.new"
-  mv "$results.new" "$results"
-else
-  { echo; echo "## Package"; echo; cat "$report"; } >>"$results"
-fi
+grep -q '^## Package' "$results" || printf '\n## Package\n' >>"$results"
+replace_part package "$report"
 cat "$report"

@@ -3,6 +3,9 @@
 #
 #   dist/dochost-linux-x86_64/
 #     dochost            the executable the reader starts
+#     autorun.sh         starts it where the medium has no execute bits (sh autorun.sh), and
+#                        says why where nothing can; desktops offer to run it from an
+#                        inserted medium's top folder
 #     dochost-runtime/   Qt, the browser engine and every library they need that a desktop
 #                        does not always have, found through the executable's RPATH ($ORIGIN)
 #                        and the qt.conf built into it; nothing to install, no variables
@@ -131,6 +134,7 @@ mkdir -p "$out/$runtime"/{lib,libexec,plugins,resources,translations}
 rt=$out/$runtime
 
 cp "$build/dochost" "$out/dochost"
+install -m 755 packaging/autorun.sh "$out/autorun.sh"
 cp "$qt_libexec/QtWebEngineProcess" "$rt/libexec/"
 for plugin in "${plugins[@]}"; do
   mkdir -p "$rt/plugins/$(dirname "$plugin")"
@@ -191,6 +195,26 @@ while read -r file; do
     "$rt/plugins/"*) patchelf --force-rpath --set-rpath '$ORIGIN/../../lib' "$file" ;;
   esac
 done < <(elf_files)
+
+# Older systems. Built on Debian 12, the folder would need glibc 2.36 and GLIBCXX_3.4.30 for a
+# handful of symbols, each of which has an older version doing the same work: hypot and hypotf
+# (2.35: a version without the old SVID error handling; same results), the C++ runtime's
+# condition_variable::wait (3.4.30: the same wait, no longer noexcept, for thread cancellation,
+# which neither Qt nor the engine uses), and arc4random and arc4random_buf (2.36), for which a
+# bundled stand-in reads the kernel's random source where the C library has none. Those
+# symbols take the version the system has; the folder then needs glibc 2.34 and GLIBCXX_3.4.29.
+older_symbols=(hypot hypotf _ZNSt18condition_variable4waitERSt11unique_lockISt5mutexE
+  arc4random arc4random_buf)
+standin=libarc4random-standin.so.1
+gcc -O2 -shared -fPIC -Wall -Wextra -Werror -Wl,-soname,$standin -o "$rt/lib/$standin" \
+  packaging/arc4random.c
+for file in "$rt"/lib/libcups.so.2 "$rt"/lib/libevent-2.1.so.7; do
+  objdump -T "$file" | grep -qE '\(GLIBC_2\.36\) +arc4random' ||
+    { echo "$file no longer uses arc4random: leave the stand-in out" >&2; exit 1; }
+  patchelf --add-needed "$standin" "$file"
+done
+elf_files | xargs -d '\n' python3 scripts/relax-symbol-versions.py \
+  "$(IFS=,; echo "${older_symbols[*]}")" >/dev/null
 
 # A library that is neither bundled nor left to the system would stop the program on a
 # reader's machine: none may remain.

@@ -1,29 +1,41 @@
 #!/usr/bin/env bash
-# The shipped folder on a clean system. A minimal Debian 12 root with only a desktop's
-# baseline libraries (scripts/clean-root.sh) is entered with bubblewrap by an ordinary user;
-# the folder lies read-only beside the documentation, as on a DVD; the display is an Xvfb
-# server outside the root, and an xdg-open stand-in on the root's PATH records what the host
-# hands to the desktop.
-#   test-package.sh [FOLDER]    (default: dist/dochost-linux-x86_64, made by package.sh)
+# The shipped folder on a clean system. A minimal Debian root with only a desktop's baseline
+# libraries (scripts/clean-root.sh) is entered with bubblewrap by an ordinary user; the folder
+# lies read-only beside the documentation, as on a DVD, and on the other media readers have
+# (no execute bits, ISO 9660 images with and without Rock Ridge, a path with spaces and
+# non-ASCII characters, a file system mounted without execution); the display is an Xvfb server
+# outside the root, and stand-ins on the root's PATH record what the host hands to the desktop
+# (xdg-open) and what the start script shows in a window (zenity).
+#   test-package.sh [FOLDER] [SUITE]
+#     FOLDER  default dist/dochost-linux-x86_64, made by package.sh
+#     SUITE   the Debian release of the root: bookworm (default) or bullseye
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/shell-helpers.sh
 bash scripts/deps.sh --package
 package=$(realpath "${1:-dist/dochost-linux-x86_64}")
+suite=${2:-bookworm}
 [ -x "$package/dochost" ] || { echo "No package in $package: run scripts/package.sh" >&2; exit 1; }
-root=$(bash scripts/clean-root.sh)
+root=$(bash scripts/clean-root.sh "$suite")
 reader=1000
 work=$(mktemp -d /tmp/dochost-package-test.XXXXXX)
 chmod 755 "$work"
-xvfb=
-# The host and the engine's helpers started from the media (as seen from outside the root).
-export host_pattern='^/media/docs/dochost( |$)'
+xvfb_pid=
+host=
 cleanup() {
-  pkill -KILL -f '^/media/docs/dochost' 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$host" ] && signal_tree "$host" KILL
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  # What the test mounted below its folder (the images, the noexec medium), innermost first.
+  local mounted
+  for mounted in $(awk -v w="$work/" 'index($2, w) == 1 { print $2 }' /proc/self/mounts |
+    sort -r); do
+    umount "$mounted" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
 [ -n "${KEEP_WORK:-}" ] && trap - EXIT
+echo "# clean root: Debian $suite"
 
 passed=0
 failed=0
@@ -34,20 +46,8 @@ check() { # NAME COMMAND...
   shift
   if "$@"; then pass "$name"; else fail "$name"; fi
 }
-# Waits up to $2 seconds for command $1 (a string) to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $2))
-  until eval "$1" 2>/dev/null; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
-
 # --- The display, outside the root.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb <&3
-read -r display <&3
-export DISPLAY=:$display
+start_xvfb 1280x1024x24
 
 # --- The media: the folder's two entries beside the documentation. The package's files are
 # linked, not copied; the reader cannot change them either way.
@@ -56,7 +56,7 @@ medium() { # NAME START-PAGE-FOLDER
   mkdir -p "$dir"
   cp -r examples/sample-docs/. "$dir/"
   [ -n "$2" ] && cp -r "$2"/. "$dir/"
-  cp -al "$package/dochost" "$package/dochost-runtime" "$dir/"
+  cp -al "$package/dochost" "$package/dochost-runtime" "$package/autorun.sh" "$dir/"
   echo "$dir"
 }
 sample=$(medium sample "")
@@ -67,9 +67,15 @@ chown "$reader:$reader" "$writable"
 mkdir -p "$work/bin" "$work/out" "$work/home"
 chown "$reader:$reader" "$work/out" "$work/home"
 cp tests/support/xdg-open "$work/bin/xdg-open"
-chmod 755 "$work/bin/xdg-open"
+# The desktop's dialog tool: records the message the start script shows.
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>/run/probe/dialog.txt\n' >"$work/bin/zenity"
+chmod 755 "$work/bin/xdg-open" "$work/bin/zenity"
 
 # Whether the engine's sandbox can work in the root: it needs a user namespace of its own.
+# Where the medium appears in the root, and how it is started (start_host); a test may
+# change both.
+mount_point=/media/docs
+start_command=()
 in_root_as() { # UID MEDIUM-MODE MEDIUM COMMAND...
   local uid=$1 mode=$2 medium=$3
   shift 3
@@ -84,7 +90,7 @@ in_root_as() { # UID MEDIUM-MODE MEDIUM COMMAND...
   "${as[@]}" bwrap --ro-bind "$root" / --dev /dev --proc /proc --tmpfs /tmp \
     --tmpfs /run --tmpfs /media --tmpfs /opt --tmpfs /home \
     --ro-bind /tmp/.X11-unix /tmp/.X11-unix \
-    "--$mode" "$medium" /media/docs \
+    "--$mode" "$medium" "$mount_point" \
     --bind "$work/home" /home/reader --bind "$work/out" /run/probe \
     --ro-bind "$work/bin" /opt/desktop/bin \
     --unshare-ipc --die-with-parent --clearenv \
@@ -102,20 +108,34 @@ else
     "namespace in the root, so the host runs as root in a namespace of its own"
 fi
 
-# Starts the host from a medium; its output goes to $work/out/host.log.
+# Starts the host from a medium; its output goes to $work/out/host.log. By default as a
+# desktop starts a program, by its path; the array start_command may hold another command
+# (the start script), in which MOUNT stands for the medium's folder in the root.
 start_host() { # MODE MEDIUM ARGUMENTS...
   local mode=$1 medium=$2
   shift 2
   : >"$work/out/opened.txt"
-  chown "$reader:$reader" "$work/out/opened.txt"
-  in_root_as "$as_uid" "$mode" "$medium" /media/docs/dochost "$@" >"$work/out/host.log" 2>&1 &
+  : >"$work/out/dialog.txt"
+  chown "$reader:$reader" "$work/out/opened.txt" "$work/out/dialog.txt"
+  local start=("$mount_point/dochost") word
+  if ((${#start_command[@]})); then
+    start=()
+    for word in "${start_command[@]}"; do start+=("${word//MOUNT/$mount_point}"); done
+  fi
+  in_root_as "$as_uid" "$mode" "$medium" "${start[@]}" "$@" >"$work/out/host.log" 2>&1 &
   host=$!
 }
+# The dochost process (also where the loader was started with it) and the engine's helpers.
+host_pid() { processes_running "$host" /dochost | tail -1; }
+helper_pids() { processes_running "$host" /QtWebEngineProcess; }
 stop_host() {
-  kill -TERM "$host" 2>/dev/null || true
-  pkill -TERM -f "$host_pattern" 2>/dev/null || true
-  wait_for "! kill -0 $host" 20 || kill -KILL "$host" 2>/dev/null || true
+  [ -n "$host" ] || return 0
+  local pid
+  pid=$(host_pid)
+  [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null
+  wait_for "! kill -0 $host" 20 || signal_tree "$host" KILL
   wait "$host" 2>/dev/null || true
+  host=
 }
 # Whether the opener stand-in was handed exactly this ("TIME TARGET" lines).
 opened() { cut -d' ' -f2- "$work/out/opened.txt" | grep -qxF "$1"; }
@@ -133,12 +153,46 @@ painted() {
 # The dochost window (by its process), shown on the display.
 host_window() {
   local pid
-  pid=$(pgrep -n -f "$host_pattern") && xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1
+  pid=$(host_pid) && [ -n "$pid" ] && xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1
 }
 confirm_box() { # presses Enter in the host's message box
   local window
   window=$(host_window) && xdotool windowfocus --sync "$window" key Return
 }
+
+# What starts where, for the package report: "MEDIUM|yes or no|COMMAND" per line, "*" for
+# every medium.
+starts=dist/starts-$suite.txt
+: >"$starts"
+
+# --- A system too old for the folder (the loader finds versions of the C library or the C++
+# runtime missing): the start script says so, in words and in a window. Nothing else can run.
+listing=$(in_root_as "$reader" ro-bind "$probe" /lib64/ld-linux-x86-64.so.2 --list \
+  /media/docs/dochost 2>&1 | grep -v 'weak version' || true)
+if grep -q "version .* not found" <<<"$listing"; then
+  echo "# the folder needs more than this system has:" \
+    "$(grep -o "version \`[^']*' not found" <<<"$listing" | sort -u | tr '\n' ' ')"
+  start_host ro-bind "$probe"
+  wait_for "! kill -0 $host" 30 || true
+  check "too old: started directly, the loader names what is missing" \
+    grep -q "version .* not found" "$work/out/host.log"
+  stop_host
+  start_command=(sh MOUNT/autorun.sh)
+  start_host ro-bind "$probe"
+  start_command=()
+  if wait_for "! kill -0 $host" 30 && grep -q 'older than it needs' "$work/out/host.log"; then
+    pass "too old: the start script says the system is too old"
+  else
+    fail "too old: the start script says the system is too old"
+    sed 's/^/#   /' "$work/out/host.log"
+  fi
+  check "too old: the message is shown in a window" \
+    grep -q 'older than it needs' "$work/out/dialog.txt"
+  stop_host
+  echo "*|no (the start script says the system is too old)|sh <folder>/autorun.sh" >>"$starts"
+  echo "package: $passed passed, $failed failed"
+  exit $((failed > 0))
+fi
 
 # --- What the folder needs of the system: nothing beyond the root's baseline.
 check "every ELF file needs only bundled or system libraries" \
@@ -174,8 +228,8 @@ check "openfolder://files/datasheet.pdf reaches the desktop's opener" \
 # user namespace of their own.
 sandboxed_renderers() {
   local host_ns helper
-  host_ns=$(readlink "/proc/$(pgrep -n -f "$host_pattern")/ns/user") || return 1
-  for helper in $(pgrep -f 'libexec/QtWebEngineProcess'); do
+  host_ns=$(readlink "/proc/$(host_pid)/ns/user") || return 1
+  for helper in $(helper_pids); do
     [ "$(readlink "/proc/$helper/ns/user")" != "$host_ns" ] && return 0
   done
   return 1
@@ -186,7 +240,7 @@ if [ "$as_uid" = 0 ]; then
 else
   check "the engine's renderers run in its sandbox" sandboxed_renderers
 fi
-kill -TERM "$(pgrep -n -f "$host_pattern")"
+kill -TERM "$(host_pid)"
 check "-log on a read-only medium reports the error" \
   wait_for "grep -q 'The log file could not be written' '$work/out/host.log'" 20
 check "-log on a read-only medium writes nothing there" test ! -e "$probe/log.txt"
@@ -198,16 +252,109 @@ check "HOME stays empty (read-only medium)" home_empty
 # --- The same from a writable folder: log.txt is written.
 start_host bind "$writable" -log
 wait_for "opened http://done" 60 || sed 's/^/#   /' "$work/out/host.log"
-kill -TERM "$(pgrep -n -f "$host_pattern")" 2>/dev/null || true
+kill -TERM "$(host_pid)" 2>/dev/null || true
 check "-log on a writable folder writes log.txt" wait_for "test -s '$writable/log.txt'" 20
 check "log.txt holds the language lines" grep -q "Found DEWW in language utility." \
   "$writable/log.txt"
 check "\"Log file written!\" is shown" wait_for "host_window >/dev/null" 10
 check "the box closes with Enter, and the host ends" \
-  bash -c "$(declare -f host_window confirm_box wait_for); confirm_box &&
-    wait_for '! pgrep -f \"\$host_pattern\" >/dev/null' 10"
+  eval 'confirm_box && wait_for "! kill -0 $host" 10'
 stop_host
 check "HOME stays empty (writable folder)" home_empty
+
+# --- The media readers have. Each start shows the probe page painted and hands a file to the
+# opener stand-in; the reader starts it as works on that medium: by the program itself where
+# the medium keeps execute bits, else with `sh autorun.sh`.
+by_script=(sh MOUNT/autorun.sh)
+medium_starts() { # NAME MODE FOLDER [MOUNT-POINT]
+  local name=$1 mode=$2 folder=$3
+  mount_point=${4:-/media/docs}
+  local how=${start_command[*]:-MOUNT/dochost} result=yes
+  start_host "$mode" "$folder"
+  if ! wait_for "opened http://done" 90; then
+    result=no
+    sed 's/^/#   /' "$work/out/host.log"
+  fi
+  check "$name: the start page is painted" opened http://painted
+  check "$name: openfolder:// reaches the desktop's opener" \
+    opened "$mount_point/files/datasheet.pdf"
+  check "$name: the window shows the page" painted "medium-${name//[^a-z]/-}"
+  if [ "$as_uid" != 0 ]; then
+    check "$name: the engine's renderers run in its sandbox" sandboxed_renderers
+  fi
+  stop_host
+  check "$name: HOME stays empty" home_empty
+  echo "$name|$result|${how//MOUNT/<folder>}" >>"$starts"
+  mount_point=/media/docs
+  start_command=()
+}
+
+# Every execute bit cleared, as a FAT stick mounted with showexec and a DVD without Rock Ridge
+# give it. The program cannot be executed; the start script starts it through the loader.
+bare=$work/no-execute-bits
+cp -r "$probe" "$bare"
+find "$bare" -type f -exec chmod 0444 {} +
+start_host ro-bind "$bare"
+check "no execute bits: dochost itself cannot be executed there" \
+  wait_for "grep -q 'Permission denied' '$work/out/host.log'" 20
+stop_host
+start_command=("${by_script[@]}")
+medium_starts "no execute bits (FAT stick, showexec)" ro-bind "$bare"
+
+# A path with spaces and non-ASCII characters, on a medium without execute bits.
+start_command=("${by_script[@]}")
+medium_starts "path with spaces and non-ASCII characters" ro-bind "$bare" \
+  "/media/reader/Handbuch für Geräte – Ausgabe 2"
+
+# The read-only folder of the tests above, started as a desktop starts a program.
+medium_starts "read-only share" ro-bind "$probe"
+
+# ISO 9660 images with Rock Ridge (modes kept) and without (Joliet names only). Loop-mounted
+# where the kernel allows; otherwise extracted, with the modes a desktop's mount gives an image
+# without Rock Ridge (files 0400, folders 0500, owned by the reader), and the test says so.
+iso_medium() { # NAME ROCK-RIDGE(on|off)
+  local image=$work/$1.iso folder=$work/$1
+  xorriso -report_about SORRY -rockridge "$2" -joliet on -outdev "$image" -map "$probe" / \
+    -commit >/dev/null 2>&1
+  mkdir -p "$folder"
+  if mount -o loop,ro,uid=$reader,gid=$reader,mode=0400,dmode=0500 "$image" "$folder" \
+    2>/dev/null; then
+    echo "# $1: the image is loop-mounted" >&2
+  else
+    echo "# $1: this kernel mounts no ISO 9660 image; its extracted files stand in" >&2
+    xorriso -report_about SORRY -osirrox on -indev "$image" -extract / "$folder" >/dev/null 2>&1
+    if [ "$2" = off ]; then
+      chown -R "$reader:$reader" "$folder"
+      find "$folder" -type d -exec chmod 0500 {} + -o -type f -exec chmod 0400 {} +
+    fi
+  fi
+  rm -f "$image"
+  echo "$folder"
+}
+medium_starts "DVD with Rock Ridge" ro-bind "$(iso_medium dvd-rock-ridge on)"
+start_command=("${by_script[@]}")
+medium_starts "DVD without Rock Ridge (mode 0400)" ro-bind "$(iso_medium dvd-plain off)"
+
+# A file system mounted without execution: nothing can start the program, and the start
+# script says why and what to do, in a window too.
+noexec=$work/noexec
+mkdir -p "$noexec"
+if mount --bind "$probe" "$noexec" && mount -o remount,bind,ro,noexec "$noexec"; then
+  start_command=("${by_script[@]}")
+  start_host ro-bind "$noexec"
+  start_command=()
+  if wait_for "! kill -0 $host" 30 && grep -q 'noexec' "$work/out/host.log"; then
+    pass "noexec mount: the start script says that no program may run there"
+  else
+    fail "noexec mount: the start script says that no program may run there"
+    sed 's/^/#   /' "$work/out/host.log"
+  fi
+  check "noexec mount: the message is shown in a window" grep -q 'noexec' "$work/out/dialog.txt"
+  stop_host
+  echo "noexec mount|no (says why)|sh <folder>/autorun.sh" >>"$starts"
+else
+  echo "# this system cannot make a noexec mount; that case is not tested" >&2
+fi
 
 # --- A damaged folder: the reader is told what is missing.
 damaged() { # NAME PATH-IN-RUNTIME EXPECTED-WORDS [window]

@@ -24,10 +24,15 @@ bash scripts/test-windows.sh | tee -a "$summary"
 # each builds with clang in a folder of its own (build-sanitize, build-fuzz).
 bash scripts/sanitize.sh | tee -a "$summary"
 bash scripts/fuzz.sh
-# The shipped folder, built as a publisher builds it and run on a clean system.
+# The shipped folder, built as a publisher builds it and run on clean systems: Debian 12, and
+# Debian 11, which is older than the folder needs (the reader is told so); then where it
+# started, per medium and system, into bench/RESULTS.md.
 bash scripts/package.sh
-bash scripts/test-package.sh | tee -a "$summary"
+bash scripts/test-package.sh dist/dochost-linux-x86_64 bookworm | tee -a "$summary"
+bash scripts/test-package.sh dist/dochost-linux-x86_64 bullseye | tee -a "$summary"
+bash scripts/package-report.sh --starts >/dev/null
 passed=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' "$summary" |
   awk '{ total += $NF } END { print total + 0 }')
-passed=$((passed + $(sed -n 's/^package: \([0-9]*\) passed, 0 failed$/\1/p' "$summary")))
+passed=$((passed + $(sed -n 's/^package: \([0-9]*\) passed, 0 failed$/\1/p' "$summary" |
+  awk '{ total += $1 } END { print total + 0 }')))
 echo "all suites: $passed passed, 0 failed"

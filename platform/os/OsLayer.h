@@ -19,6 +19,19 @@ std::unique_ptr<TLocaleServices> CreateLocaleServices();
 // Why the browser engine cannot start here, or an empty text when it can.
 std::u16string BrowserEngineStartProblem();
 
+// The program's file where the dynamic loader started the host (`ld-linux-x86-64.so.2
+// ./dochost`, for a medium without execute bits), so that the system names the loader as the
+// running executable; empty where the system started the program itself, and on Windows.
+std::u16string ProgramStartedByLoader();
+
+// The dynamic loader the system starts this program with (its ELF interpreter); empty where
+// programs have none (Windows).
+std::u16string ProgramLoader();
+
+// Whether this process may execute the file at `path`: its mode allows it and its file system
+// is not mounted without execution.
+bool CanExecute(const std::u16string& path);
+
 // Gives the host's window, once it exists, its frame: a thin fixed border, the system menu,
 // minimize and maximize boxes, no sizing border, so that the reader cannot drag it to another
 // size but can maximize it. The client area keeps its place and size. `nativeWindow` is the

@@ -5,6 +5,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <limits.h>
+#include <link.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -12,8 +13,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "app/EngineEnvironment.h"
 #include "app/Text.h"
 #include "platform/os/LocaleLinux.h"
 #include "platform/os/OsLayer.h"
@@ -126,11 +129,95 @@ std::u16string ReplaceFileWith(const std::string& path, const std::string& bytes
   return {};
 }
 
-std::u16string RunningExecutablePath() {
+namespace {
+
+// The loader's record of the program: the first object it lists.
+const dl_phdr_info* ProgramRecord(dl_phdr_info& copy) {
+  const bool found = dl_iterate_phdr(
+                         [](dl_phdr_info* info, std::size_t, void* out) {
+                           *static_cast<dl_phdr_info*>(out) = *info;
+                           return 1;
+                         },
+                         &copy) != 0;
+  return found ? &copy : nullptr;
+}
+
+// The file the kernel mapped at `address`, by its absolute path, or an empty text.
+std::string MappedFile(std::uintptr_t address) {
+  FILE* maps = fopen("/proc/self/maps", "re");
+  if (!maps) return {};
+  std::string found;
+  char* line = nullptr;
+  std::size_t size = 0;
+  while (getline(&line, &size, maps) > 0) {
+    unsigned long start = 0, end = 0;
+    int path = 0;
+    if (sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &start, &end, &path) < 2) continue;
+    if (address < start || address >= end) continue;
+    if (path > 0 && line[path] == '/') {
+      // The kernel writes a newline within a name as \012.
+      for (const char* c = line + path; *c && *c != '\n'; ++c) {
+        if (std::strncmp(c, "\\012", 4) == 0) {
+          found += '\n';
+          c += 3;
+        } else {
+          found += *c;
+        }
+      }
+    }
+    break;
+  }
+  free(line);
+  fclose(maps);
+  return found;
+}
+
+std::string KernelExecutable() {
   char buffer[PATH_MAX + 1];
   const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
-  if (n <= 0) return {};
-  return FromUtf8(std::string(buffer, static_cast<std::size_t>(n)));
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+std::u16string ProgramStartedByLoader() {
+  // The kernel's record of the process names the file it executed; the program's own file is
+  // the one mapped where the loader placed the program's first segment.
+  static const std::u16string path = []() -> std::u16string {
+    dl_phdr_info info;
+    const dl_phdr_info* program = ProgramRecord(info);
+    if (!program) return {};
+    for (ElfW(Half) i = 0; i < program->dlpi_phnum; ++i) {
+      const ElfW(Phdr)& header = program->dlpi_phdr[i];
+      if (header.p_type != PT_LOAD) continue;
+      const std::string file = MappedFile(program->dlpi_addr + header.p_vaddr);
+      return file.empty() || file == KernelExecutable() ? std::u16string() : FromUtf8(file);
+    }
+    return {};
+  }();
+  return path;
+}
+
+std::u16string ProgramLoader() {
+  dl_phdr_info info;
+  const dl_phdr_info* program = ProgramRecord(info);
+  if (!program) return {};
+  for (ElfW(Half) i = 0; i < program->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& header = program->dlpi_phdr[i];
+    if (header.p_type == PT_INTERP)
+      return FromUtf8(reinterpret_cast<const char*>(program->dlpi_addr + header.p_vaddr));
+  }
+  return {};
+}
+
+bool CanExecute(const std::u16string& path) {
+  return access(ToUtf8(path).c_str(), X_OK) == 0;
+}
+
+std::u16string RunningExecutablePath() {
+  // Started through the loader, the system's record (/proc/self/exe) names the loader.
+  if (std::u16string program = ProgramStartedByLoader(); !program.empty()) return program;
+  return FromUtf8(KernelExecutable());
 }
 
 TLinuxSystem::TLinuxSystem(int argc, char** argv) {
@@ -160,6 +247,15 @@ std::u16string TLinuxSystem::ShellOpen(const std::u16string& target) {
   const std::string argument = ToUtf8(target);
   char* const args[] = {const_cast<char*>("xdg-open"), const_cast<char*>(argument.c_str()),
                         nullptr};
+  // The reader's programs get the reader's environment, not the engine's settings the host
+  // made for itself (where its helper and resources lie on this medium).
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text(*entry);
+    if (!IsEngineControlVariable(FromUtf8(std::string(text.substr(0, text.find('='))))))
+      environment.push_back(*entry);
+  }
+  environment.push_back(nullptr);
   // A failed fork or exec comes back through this pipe as an errno; a successful exec closes
   // it without a word.
   int report[2];
@@ -172,7 +268,7 @@ std::u16string TLinuxSystem::ShellOpen(const std::u16string& target) {
     setsid();
     const pid_t opener = fork();
     if (opener == 0) {
-      execv(program.c_str(), args);
+      execve(program.c_str(), args, environment.data());
       const int error = errno;
       [[maybe_unused]] const auto written = write(report[1], &error, sizeof error);
       _exit(127);

@@ -19,7 +19,8 @@ std::string EncodeLogLines(const std::vector<std::u16string>& lines, locale_t ct
 // write never leaves a truncated file behind. Returns an empty text or the reason it failed.
 std::u16string ReplaceFileWith(const std::string& path, const std::string& bytes);
 
-// The executable the running process was started from.
+// The executable the running process was started from, also when the dynamic loader started
+// it (ld-linux-x86-64.so.2 ./dochost), with symbolic links resolved.
 std::u16string RunningExecutablePath();
 
 class TLinuxSystem : public TSystem {

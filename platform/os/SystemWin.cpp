@@ -214,4 +214,16 @@ std::u16string BrowserEngineStartProblem() {
   return {};
 }
 
+std::u16string ProgramStartedByLoader() {
+  return {};
+}
+
+std::u16string ProgramLoader() {
+  return {};
+}
+
+bool CanExecute(const std::u16string&) {
+  return true;
+}
+
 }  // namespace dochost

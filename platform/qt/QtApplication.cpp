@@ -2,10 +2,12 @@
 
 #include "platform/qt/QtText.h"
 
+#include <QtCore/private/qcoreapplication_p.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QQuickWindow>
@@ -80,6 +82,28 @@ void KeepFontCacheIn(const QString& folder) {
 #else
   Q_UNUSED(folder);
 #endif
+}
+
+// A helper program that cannot be executed (a medium without execute bits) is started through
+// the loader that started the host. The engine reads these switches when it starts, after the
+// application exists; the helper, started through the loader, cannot find the qt.conf beside
+// it, so it is told where it lies and where the engine's resources are.
+void StartHelperThroughLoaderWhereNeeded() {
+  const QString helper = QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath))
+                             .filePath(QStringLiteral("QtWebEngineProcess"));
+  const std::vector<std::u16string> switches =
+      HelperLoaderSwitches(CanExecute(ToU16(helper)), ProgramLoader());
+  if (switches.empty()) return;
+  QStringList flags;
+  for (const std::u16string& flag : switches) flags << FromU16(flag);
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(u' ').toLocal8Bit());
+  qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(helper));
+  qputenv(
+      "QTWEBENGINE_RESOURCES_PATH",
+      QFile::encodeName(QLibraryInfo::path(QLibraryInfo::DataPath) + QStringLiteral("/resources")));
+  qputenv("QTWEBENGINE_LOCALES_PATH",
+          QFile::encodeName(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                            QStringLiteral("/qtwebengine_locales")));
 }
 
 #ifdef Q_OS_UNIX
@@ -162,6 +186,10 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   // when the window closes. Made before anything starts that could write elsewhere.
   QTemporaryDir engineFolder(QDir::tempPath() + QStringLiteral("/dochost-XXXXXX"));
   if (engineFolder.isValid()) KeepFontCacheIn(engineFolder.path());
+  // Started through the dynamic loader, the system names the loader as the running program:
+  // Qt would look for its parts (the folder the built-in qt.conf is relative to) beside it.
+  if (const std::u16string program = ProgramStartedByLoader(); !program.empty())
+    QCoreApplicationPrivate::setApplicationFilePath(FromU16(program));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Without a GPU the view's scene is drawn in software outright: emulated OpenGL would make
   // the start page appear later and hold about 40 MB more (bench/RESULTS.md).
@@ -197,11 +225,16 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
     return 1;
   }
 
+  StartHelperThroughLoaderWhereNeeded();
+
   QtApplication application;
   int result = 0;
   {
     // Off the record: cookies and the HTTP cache stay in memory.
     QWebEngineProfile profile;
+    // The engine has read its switches now; the programs the reader's desktop starts for the
+    // host do not get them.
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     profile.setPersistentStoragePath(engineFolder.filePath(QStringLiteral("storage")));
     profile.setCachePath(engineFolder.filePath(QStringLiteral("cache")));
     MainWindow window(application, system, locale, &profile);

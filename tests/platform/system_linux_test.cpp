@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "app/Text.h"
+#include "platform/os/OsLayer.h"
 #include "platform/os/SystemLinux.h"
 #include "tests/support/Fakes.h"
 
@@ -140,6 +142,38 @@ TEST(Shell, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
   EXPECT_EQ(ReadFile(record), "1|" + ToUtf8(tricky) + "\n");
 }
 
+// The engine's settings the host makes for itself (where its helper lies on the medium) would
+// misdirect a browser built on the same engine that the opener starts.
+TEST(Shell, OpenerGetsTheReadersEnvironmentWithoutTheEnginesSettings) {
+  TempFolder bin;
+  const fs::path record = bin.path() / "record.txt";
+  const fs::path opener = bin.path() / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$READER_SETTING\" "
+                           "\"${QTWEBENGINEPROCESS_PATH-unset}\" "
+                           "\"${QTWEBENGINE_CHROMIUM_FLAGS-unset}\" > '"
+                        << record.string() << ".part' && /bin/mv '" << record.string() << ".part' '"
+                        << record.string() << "'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const std::string oldPath = getenv("PATH");
+  setenv("PATH", bin.path().c_str(), 1);
+  setenv("READER_SETTING", "kept", 1);
+  setenv("QTWEBENGINEPROCESS_PATH", "/media/docs/dochost-runtime/libexec/QtWebEngineProcess", 1);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--zygote-cmd-prefix=/lib64/ld-linux-x86-64.so.2", 1);
+
+  char* argv[] = {const_cast<char*>("dochost")};
+  TLinuxSystem system(1, argv);
+  EXPECT_EQ(system.ShellOpen(u"/docs/manual.pdf"), u"");
+  setenv("PATH", oldPath.c_str(), 1);
+  unsetenv("READER_SETTING");
+  unsetenv("QTWEBENGINEPROCESS_PATH");
+  unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(ReadFile(record), "kept|unset|unset\n");
+}
+
 // An opener that cannot be started is reported, not lost on stderr.
 struct OpenerCase {
   const char* name;
@@ -183,6 +217,73 @@ TEST(System, ExecutablePathComesFromTheSystemNotArgumentZero) {
   ASSERT_EQ(params.size(), 2u);
   EXPECT_EQ(fs::path(params[0]), fs::canonical("/proc/self/exe"));
   EXPECT_EQ(params[1], u"-log");
+}
+
+// Runs a command and returns what it printed.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// A medium without execute bits (a FAT stick, a DVD without Rock Ridge) is started through the
+// dynamic loader; the program's folder must still be its own, not the loader's.
+TEST(System, ExecutablePathIsTheProgramAlsoWhenTheLoaderStartsIt) {
+  const fs::path built = DOCHOST_PRINT_PROGRAM_PATH;
+  const fs::path folder = fs::temp_directory_path() / "dochost path test" / "Übersicht 文档";
+  fs::remove_all(folder.parent_path());
+  fs::create_directories(folder);
+  const fs::path copy = folder / "dochost";
+  fs::copy_file(built, copy);
+  fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The second line printed: the loader the system starts the program with.
+  const std::string printed = Output(Quoted(built.string()));
+  const std::string rest = printed.substr(printed.find('\n') + 1);
+  const std::string ld = rest.substr(0, rest.find('\n'));
+  ASSERT_FALSE(ld.empty());
+
+  struct Case {
+    const char* name;
+    std::string command;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"started as a program", Quoted(built.string()), built},
+      {"through the loader, absolute path", Quoted(ld) + " " + Quoted(copy.string()), copy},
+      {"through the loader, relative to the working folder",
+       "cd " + Quoted(folder.string()) + " && " + Quoted(ld) + " ./dochost", copy},
+      {"through the loader, by a symbolic link",
+       "ln -s " + Quoted(copy.string()) + " " + Quoted((folder.parent_path() / "link").string()) +
+           " && " + Quoted(ld) + " " + Quoted((folder.parent_path() / "link").string()),
+       copy},
+  };
+  for (const auto& c : cases) {
+    const std::string out = Output(c.command);
+    EXPECT_EQ(out.substr(0, out.find('\n')), c.expected.string()) << c.name;
+  }
+  fs::remove_all(folder.parent_path());
+}
+
+TEST(System, CanExecuteFollowsTheFileMode) {
+  const fs::path file = fs::temp_directory_path() / "dochost-can-execute";
+  { std::ofstream(file) << "#!/bin/sh\n"; }
+  fs::permissions(file, fs::perms::owner_read);
+  EXPECT_FALSE(CanExecute(FromUtf8(file.string())));
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_exec);
+  // Root may execute any file with an execute bit; everyone else by the bits that apply.
+  EXPECT_TRUE(CanExecute(FromUtf8(file.string())));
+  fs::remove(file);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+# shellcheck shell=bash
+# Shell helpers the scripts share; sourced, never run:  . scripts/shell-helpers.sh
+
+# Waits up to $2 seconds for command $1 (a string) to succeed.
+wait_for() {
+  local deadline=$((SECONDS + $2))
+  until eval "$1" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+# Starts an Xvfb server of the given screen size (default 1280x1024x24) on a free display;
+# sets DISPLAY and xvfb_pid (for whoever sourced this).
+# shellcheck disable=SC2034
+start_xvfb() {
+  local fd
+  exec {fd}< <(Xvfb -displayfd 1 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 2>/dev/null &
+    echo "pid $!")
+  read -r _ xvfb_pid <&"$fd"
+  local display
+  read -r display <&"$fd"
+  export DISPLAY=:$display
+}
+
+# The processes below process $1.
+descendants() {
+  ps -e -o pid=,ppid= | awk -v top="$1" '
+    { parent[$1] = $2 }
+    END {
+      for (p in parent) {
+        q = parent[p]
+        while (q != top && q in parent && q > 1) q = parent[q]
+        if (q == top) print p
+      }
+    }'
+}
+
+# Of process $1 and those below it, the ones whose command line holds $2 as its first or second
+# word (a program, or a program the dynamic loader was given) ending in $2.
+processes_running() {
+  local pid words
+  for pid in "$1" $(descendants "$1"); do
+    words=$({ tr '\0' '\n' <"/proc/$pid/cmdline"; } 2>/dev/null | head -2)
+    while read -r word; do
+      case "$word" in *"$2") echo "$pid" && break ;; esac
+    done <<<"$words"
+  done
+}
+
+# Sends signal $2 (default TERM) to process $1 and every process below it.
+signal_tree() {
+  local pid
+  for pid in $(descendants "$1") "$1"; do kill -"${2:-TERM}" "$pid" 2>/dev/null || true; done
+}
