@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "app/Main.h"
 #include "app/Paths.h"
@@ -36,6 +37,9 @@ class BridgeTest : public ::testing::Test {
     std::error_code noLink;
     fs::create_directory_symlink(outside.path(), docs.path() / "escape", noLink);
     symlinks = !noLink;
+    // Where file names are bytes, a link whose name is the byte 0xFF (no UTF-8) leads out too.
+    if constexpr (std::is_same_v<fs::path::value_type, char>)
+      if (symlinks) fs::create_directory_symlink(outside.path(), docs.path() / "\xFF");
     system.delim = kNativeDelim;
     system.delimiters = NativeFolderDelimiters();
     system.params = {docs.u16() + u"dochost"};
@@ -264,6 +268,17 @@ const SenderCase kSenders[] = {
      false,
      u"http://127.0.0.1/frameset.htm"},
     {"NothingShownOnTop", {u"$F/index.htm"}, u"", false, u"no page"},
+    // The byte would turn into a replacement character as text, naming a missing file inside.
+    {"PageThroughALinkNamedWithAByteThatIsNotUtf8",
+     {u"$F/%FF/page.htm"},
+     {},
+     false,
+     u"$F/%FF/page.htm"},
+    {"TopThroughALinkNamedWithAByteThatIsNotUtf8",
+     {u"$F/index.htm"},
+     u"$F/%FF/page.htm",
+     false,
+     u"$F/%FF/page.htm"},
 };
 
 class SenderTest : public BridgeTest, public ::testing::WithParamInterface<SenderCase> {
@@ -378,6 +393,8 @@ const LoadCase kLoads[] = {
     {"SiblingFolderWithSamePrefix", u"$F-other/page.htm", false},
     {"FileOnAnotherHost", u"file://server/share/page.htm", false},
     {"ThroughALinkLeavingTheFolder", u"$F/escape/page.htm", false},
+    {"ThroughALinkNamedWithAByteThatIsNotUtf8", u"$F/%FF/page.htm", false},
+    {"NameWithAReplacementCharacter", u"$F/%EF%BF%BD/page.htm", false},
     {"WebAddress", u"https://www.example.com/", true},
     {"HostsOwnMessagePage", u"data:text/html,<p>x</p>", true},
 };
