@@ -10,8 +10,8 @@
 
 namespace dochost {
 
-// The host's own words: the find bar, the context menu, the zoom indicator and the pages the
-// host shows itself. They follow the documentation language the resolver picks for the page.
+// The host's own words: the find bar, the context menu, the zoom indicator, the pages the
+// host shows itself and the title of a page's dialogs. They follow the documentation language the resolver picks for the page.
 enum class THostText : std::size_t {
   FindInPage,
   NoMatches,
@@ -37,6 +37,7 @@ enum class THostText : std::size_t {
   RestartMayHelp,
   PressF5ToRetry,
   SearchDocumentation,
+  DocumentationMessage,  // the title of a dialog a documentation page's script shows
   Count
 };
 

@@ -17,6 +17,7 @@
 
 #include "app/WindowGeometry.h"
 #include "platform/os/OsLayer.h"
+#include "platform/qt/PageDialogs.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/X11WindowHints.h"
 
@@ -71,7 +72,13 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
     return form_->IsDocumentationPage(ToU16(url.toString(QUrl::FullyEncoded)));
   };
 
+  dialogs_ = new PageDialogs(this, browser_->view(), language_);
+  browser_->page()->setDialogs(dialogs_);
+
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
+  dialogs_->diagnostic = [this](const QString& line) {
+    if (browser_->OnDiagnostic) browser_->OnDiagnostic(ToU16(line));
+  };
   form_->FormCreate();
   reader_->setDocumentationFolder(form_->ExecutableFolder());
   if (const TMainMenu* menu = form_->MainMenu()) {
@@ -206,6 +213,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // A page waiting for its dialog's answer never holds the window open.
+  dialogs_->closeAll();
   form_->FormClose();
   event->accept();
 }

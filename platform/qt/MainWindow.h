@@ -15,6 +15,7 @@ class QWebEngineProfile;
 
 namespace dochost {
 
+class PageDialogs;
 class ReaderFeatures;
 class X11WindowHints;
 
@@ -39,6 +40,7 @@ class MainWindow : public QWidget, public TFormWindow {
   TForm1& form() { return *form_; }
   WebBrowser& browser() { return *browser_; }
   ReaderFeatures& reader() { return *reader_; }
+  PageDialogs& dialogs() { return *dialogs_; }
   // The language of the host's own words, the documentation's language for the reader.
   const THostLanguage& language() const { return language_; }
 
@@ -67,6 +69,7 @@ class MainWindow : public QWidget, public TFormWindow {
   std::unique_ptr<QTranslator> qtTranslator_;
   WebBrowser* browser_;
   ReaderFeatures* reader_;
+  PageDialogs* dialogs_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<X11WindowHints> x11Hints_;
   bool shown_ = false;
