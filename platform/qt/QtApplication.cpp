@@ -17,13 +17,20 @@
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cstdint>
 #endif
 
 #include "app/EngineEnvironment.h"
 #include "app/Paths.h"
+#include "app/PrivateFolders.h"
 #include "app/Text.h"
 #include "platform/os/OsLayer.h"
 #include "platform/qt/MainWindow.h"
@@ -130,6 +137,41 @@ void KeepFontCacheIn(const QString& folder, const QString& readerHome) {
 }
 
 #ifdef Q_OS_UNIX
+constexpr char kLockName[] = "lock";
+
+// Held for as long as the host runs (the system lets go of it when the process ends, however it
+// ends): whoever finds the folder with its lock free knows its host is gone.
+void LockPrivateFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(QDir(folder).filePath(kLockName)).constData(),
+                        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::close(fd);
+}
+
+// The private folders of the user's hosts that were killed before they could remove them.
+void RemoveStalePrivateFolders(const QString& temp) {
+  const QDir dir(temp);
+  const auto now = static_cast<std::int64_t>(::time(nullptr));
+  for (const QString& name : dir.entryList({QStringLiteral("dochost-*")},
+                                           QDir::Dirs | QDir::System | QDir::Hidden)) {
+    TTempEntry entry;
+    entry.name = ToU16(name);
+    if (!IsPrivateFolderName(entry.name)) continue;
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    struct stat status = {};
+    if (::lstat(path.constData(), &status) != 0) continue;
+    entry.folder = S_ISDIR(status.st_mode);
+    entry.ownedByUser = status.st_uid == ::geteuid();
+    entry.ageSeconds = now - static_cast<std::int64_t>(status.st_mtime);
+    const int lock = ::open((path + "/" + kLockName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock >= 0) {
+      entry.hasLock = true;
+      entry.lockHeld = ::flock(lock, LOCK_EX | LOCK_NB) != 0;
+      ::close(lock);
+    }
+    if (IsStalePrivateFolder(entry)) QDir(dir.filePath(name)).removeRecursively();
+  }
+}
+
 int quitSignalPipe[2] = {-1, -1};
 
 void QuitSignalHandler(int) {
@@ -165,6 +207,8 @@ void CloseOnQuitSignals(QWidget& window) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 #else
+void LockPrivateFolder(const QString&) {}
+void RemoveStalePrivateFolders(const QString&) {}
 void CloseOnQuitSignals(QWidget&) {}
 #endif
 
@@ -215,7 +259,9 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   // What must be kept on disk while the host runs, even off the record (a page's databases,
   // caches, service workers, the font cache) goes to one private folder (mode 0700), removed
   // when the window closes. Made before anything starts that could write elsewhere.
+  RemoveStalePrivateFolders(QDir::tempPath());
   QTemporaryDir engineFolder(QDir::tempPath() + QStringLiteral("/dochost-XXXXXX"));
+  if (engineFolder.isValid()) LockPrivateFolder(engineFolder.path());
   if (engineFolder.isValid()) KeepFontCacheIn(engineFolder.path(), KeepHomeIn(engineFolder.path()));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Without a GPU the view's scene is drawn in software outright: emulated OpenGL would make

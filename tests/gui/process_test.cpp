@@ -2,8 +2,12 @@
 // leaves behind.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <QDir>
 #include <QProcess>
@@ -18,6 +22,8 @@ namespace dochost::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr uid_t kNobodyUser = 65534;
 
 std::set<std::string> Listing(const fs::path& folder) {
   std::set<std::string> names;
@@ -204,6 +210,46 @@ TEST(Process, EndsWhenAskedWhileTheLogConfirmationIsUp) {
   // The private folder went with it.
   for (const std::string& name : Listing(run.temp.path()))
     EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
+}
+
+// Private folders of the user's hosts that were killed (SIGKILL leaves them) are removed at
+// start; those of running hosts, of other users and links named like them stay.
+TEST(Process, RemovesPrivateFoldersOfKilledHostsAtStart) {
+  int held = -1;
+  Start start;
+  start.before = [&](HostProcess& run) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(30);
+    for (const char* name : {"dochost-killed", "dochost-nolock", "dochost-runnin", "dochost-others",
+                             "dochost-recent"}) {
+      fs::create_directories(run.temp.path() / name / "storage");
+      if (std::string(name) != "dochost-nolock" && std::string(name) != "dochost-recent")
+        std::ofstream(run.temp.path() / name / "lock");
+    }
+    // A running host holds its lock.
+    held = ::open((run.temp.path() / "dochost-runnin" / "lock").c_str(), O_RDWR);
+    ::flock(held, LOCK_EX);
+    if (geteuid() == 0 && chown((run.temp.path() / "dochost-others").c_str(), kNobodyUser,
+                                kNobodyUser) != 0)
+      ADD_FAILURE() << "chown";
+    fs::create_directory_symlink(run.temp.path() / "dochost-killed",
+                                 run.temp.path() / "dochost-linked");
+    for (const char* name : {"dochost-killed", "dochost-nolock", "dochost-runnin", "dochost-others"})
+      fs::last_write_time(run.temp.path() / name, old);
+  };
+  HostProcess run(start);
+  ASSERT_TRUE(run.shown());
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(run.temp.path()))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left.count("dochost-killed"), 0u);
+  EXPECT_EQ(left.count("dochost-nolock"), 0u);
+  EXPECT_EQ(left.count("dochost-runnin"), 1u);
+  EXPECT_EQ(left.count("dochost-recent"), 1u);
+  EXPECT_EQ(left.count("dochost-linked"), 1u);
+  if (geteuid() == 0) {
+    EXPECT_EQ(left.count("dochost-others"), 1u);
+  }
+  ::close(held);
 }
 
 // The user's language as the desktop sets it reaches the page.
