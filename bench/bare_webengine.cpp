@@ -1,6 +1,6 @@
 // The bare engine the start-up benchmark compares dochost against: one QWebEngineView showing
 // one page, with the engine settings and Chromium arguments dochost starts the engine with
-// (off-the-record profile, the same page settings, the engine's flooding protection on), and
+// (off-the-record profile, the same page settings, --disable-ipc-flooding-protection), and
 // nothing else: no web channel, no injected script, no reader features.
 //
 //   bare_webengine PAGE
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   const QString page = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
   const QStringList parts = qEnvironmentVariable("BARE_ADD").split(',', Qt::SkipEmptyParts);
 
-  std::vector<std::string> arguments = {"", "--webEngineArgs"};
+  std::vector<std::string> arguments = {"", "--webEngineArgs", "--disable-ipc-flooding-protection"};
   for (const QString& flag :
        qEnvironmentVariable("BARE_ENGINE_FLAGS").split(' ', Qt::SkipEmptyParts))
     arguments.push_back(flag.toStdString());

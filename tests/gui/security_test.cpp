@@ -111,43 +111,6 @@ TEST_P(HostileFrameTest, FramedWebPageGetsNoService) {
 INSTANTIATE_TEST_SUITE_P(Security, HostileFrameTest, ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A framed web page that navigates in a tight loop is slowed down by the engine, as every
-// page is: the host hears of a few hundred of its navigations, not of each one.
-struct FloodCase {
-  const char* name;
-  const char* action;
-  const char16_t* logged;  // how the flood's navigations reach the log
-};
-
-class FloodTest : public ::testing::TestWithParam<FloodCase> {};
-
-TEST_P(FloodTest, FramedWebPagesNavigationFloodIsThrottled) {
-  const FloodCase& c = GetParam();
-  LocalWebServer server(FixturePath("security-web"));
-  SecurityHost host;
-  ASSERT_TRUE(host.show());
-  ASSERT_TRUE(host.frame(server.url("hostile.htm")));
-  host.eval(QStringLiteral("tell('%1'); true").arg(c.action));
-  ASSERT_TRUE(WaitFor([&] { return server.requested().contains("/flood-done"); }, 60000));
-  const std::u16string logged = std::u16string(c.logged) == u"$S"
-                                    ? u"Received command: " + server.url("flood").toStdU16String()
-                                    : std::u16string(c.logged);
-  // What the engine still has on its way to the host arrives meanwhile.
-  WaitFor([] { return false; }, 3000);
-  const int heard = host.linesStartingWith(logged);
-  EXPECT_GT(heard, 0) << DumpLog(host);
-  // The engine lets 200 through in 10 seconds; a loop of 3,000 takes far less on any machine.
-  EXPECT_LT(heard, 1500);
-  EXPECT_TRUE(host.window().windowTitle().isEmpty());
-  EXPECT_TRUE(host.stillAnswers());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Security, FloodTest,
-    ::testing::Values(FloodCase{"Commands", "floodcommands", u"Received command: changetitle://flood"},
-                      FloodCase{"OwnServer", "floodserver", u"$S"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // A web page's dialogs would speak with the documentation's voice (and a prompt could ask
 // the reader for anything): it gets none, and its loop of dialogs ends at once.
 TEST(PageDialogs, FramedWebPageGetsNoDialogs) {
