@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <iterator>
-#include <type_traits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -140,8 +140,7 @@ std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t 
   return path;
 }
 
-std::optional<std::filesystem::path> FilePathFromFileUrl(std::u16string_view url,
-                                                         char16_t delim) {
+std::optional<std::filesystem::path> FilePathFromFileUrl(std::u16string_view url, char16_t delim) {
   namespace fs = std::filesystem;
   const auto parts = SplitFileUrl(url);
   // A replacement character is what a lossy conversion on the way leaves of a byte that is not

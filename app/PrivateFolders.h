@@ -8,10 +8,10 @@ namespace dochost {
 // An entry of the temporary folder, as the host finds it at start.
 struct TTempEntry {
   std::u16string name;
-  bool folder = false;       // a folder itself, not a link to one
-  bool ownedByUser = false;  // the user running the host owns it
-  bool hasLock = false;      // it holds the lock file a running host keeps locked
-  bool lockHeld = false;     // a running host holds that lock
+  bool folder = false;          // a folder itself, not a link to one
+  bool ownedByUser = false;     // the user running the host owns it
+  bool hasLock = false;         // it holds the lock file a running host keeps locked
+  bool lockHeld = false;        // a running host holds that lock
   std::int64_t ageSeconds = 0;  // since the folder last changed
 };
 

@@ -123,10 +123,9 @@ void KeepFontCacheIn(const QString& folder, const QString& readerHome) {
           .arg(QDir(folder).filePath(QStringLiteral("fontconfig")).toHtmlEscaped(),
                included.toHtmlEscaped(),
                // The system's configuration names ~/.fonts, which is now the private home.
-               readerHome.isEmpty()
-                   ? QString()
-                   : QStringLiteral("  <dir>%1</dir>\n")
-                         .arg(QDir(readerHome).filePath(".fonts").toHtmlEscaped()))
+               readerHome.isEmpty() ? QString()
+                                    : QStringLiteral("  <dir>%1</dir>\n")
+                                          .arg(QDir(readerHome).filePath(".fonts").toHtmlEscaped()))
           .toUtf8());
   config.close();
   qputenv("FONTCONFIG_FILE", QFile::encodeName(config.fileName()));
@@ -151,8 +150,8 @@ void LockPrivateFolder(const QString& folder) {
 void RemoveStalePrivateFolders(const QString& temp) {
   const QDir dir(temp);
   const auto now = static_cast<std::int64_t>(::time(nullptr));
-  for (const QString& name : dir.entryList({QStringLiteral("dochost-*")},
-                                           QDir::Dirs | QDir::System | QDir::Hidden)) {
+  for (const QString& name :
+       dir.entryList({QStringLiteral("dochost-*")}, QDir::Dirs | QDir::System | QDir::Hidden)) {
     TTempEntry entry;
     entry.name = ToU16(name);
     if (!IsPrivateFolderName(entry.name)) continue;
@@ -162,7 +161,8 @@ void RemoveStalePrivateFolders(const QString& temp) {
     entry.folder = S_ISDIR(status.st_mode);
     entry.ownedByUser = status.st_uid == ::geteuid();
     entry.ageSeconds = now - static_cast<std::int64_t>(status.st_mtime);
-    const int lock = ::open((path + "/" + kLockName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int lock =
+        ::open((path + "/" + kLockName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (lock >= 0) {
       entry.hasLock = true;
       entry.lockHeld = ::flock(lock, LOCK_EX | LOCK_NB) != 0;

@@ -1,8 +1,8 @@
 // The real executable, copied alone into a folder: what reaches it from outside, and what it
 // leaves behind.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -140,7 +140,8 @@ context.load_cert_chain(sys.argv[1], sys.argv[2])
 server.socket = context.wrap_socket(server.socket, server_side=True)
 print(server.server_address[1], flush=True)
 server.serve_forever()
-)PY", QString::fromStdString((folder / "cert.pem").string()),
+)PY",
+                              QString::fromStdString((folder / "cert.pem").string()),
                               QString::fromStdString((folder / "key.pem").string())});
     if (WaitFor([&] { return server_.canReadLine(); }, 30000))
       port_ = QString::fromLatin1(server_.readLine()).trimmed();
@@ -169,9 +170,10 @@ TEST(Process, HttpsPageLeavesNothingInHomeAndWritesNoTlsSecrets) {
   start.fixture = {};
   start.ordinaryUser = true;
   start.environment = {{"SSLKEYLOGFILE", QString::fromStdString(keys.string())}};
-  start.files = {{"index.htm", "<!DOCTYPE html><meta charset=\"utf-8\"><iframe src=\"" +
-                                   server.url().toStdString() +
-                                   "\" onload=\"location.href = 'openbrowser://shown'\"></iframe>"}};
+  start.files = {
+      {"index.htm", "<!DOCTYPE html><meta charset=\"utf-8\"><iframe src=\"" +
+                        server.url().toStdString() +
+                        "\" onload=\"location.href = 'openbrowser://shown'\"></iframe>"}};
   fs::permissions(elsewhere.path(), fs::perms::all);
   HostProcess run(start);
   ASSERT_TRUE(run.shown());
@@ -228,12 +230,13 @@ TEST(Process, RemovesPrivateFoldersOfKilledHostsAtStart) {
     // A running host holds its lock.
     held = ::open((run.temp.path() / "dochost-runnin" / "lock").c_str(), O_RDWR);
     ::flock(held, LOCK_EX);
-    if (geteuid() == 0 && chown((run.temp.path() / "dochost-others").c_str(), kNobodyUser,
-                                kNobodyUser) != 0)
+    if (geteuid() == 0 &&
+        chown((run.temp.path() / "dochost-others").c_str(), kNobodyUser, kNobodyUser) != 0)
       ADD_FAILURE() << "chown";
     fs::create_directory_symlink(run.temp.path() / "dochost-killed",
                                  run.temp.path() / "dochost-linked");
-    for (const char* name : {"dochost-killed", "dochost-nolock", "dochost-runnin", "dochost-others"})
+    for (const char* name :
+         {"dochost-killed", "dochost-nolock", "dochost-runnin", "dochost-others"})
       fs::last_write_time(run.temp.path() / name, old);
   };
   HostProcess run(start);

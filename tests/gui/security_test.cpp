@@ -274,7 +274,8 @@ TEST_P(ForeignFileTest, FileFromOutsideIsNeitherLoadedNorHeard) {
           (line.rfind(lossy, 0) == 0 && line.find(u"%EF%BF%BD") != std::u16string::npos))
         return true;
     return false;
-  })) << ToUtf8(url) << DumpLog(host);
+  })) << ToUtf8(url)
+      << DumpLog(host);
   WaitFor([] { return false; }, 500);
   EXPECT_TRUE(host.system().opened.empty());
   EXPECT_TRUE(host.window().windowTitle().isEmpty());
@@ -286,10 +287,11 @@ INSTANTIATE_TEST_SUITE_P(Security, ForeignFileTest,
                                            ForeignFileCase{"ThroughALinkLeavingIt", "manual"},
                                            // Read as UTF-8, the byte would name a missing
                                            // file inside the folder.
-                                           ForeignFileCase{"ThroughALinkNamedWithAByteThatIsNotUtf8",
-                                                           "\xFF"},
+                                           ForeignFileCase{
+                                               "ThroughALinkNamedWithAByteThatIsNotUtf8", "\xFF"},
                                            ForeignFileCase{"ThroughALinkWithALatin1Name",
-                                                           "Handb\xFC" "cher"}),
+                                                           "Handb\xFC"
+                                                           "cher"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
