@@ -6,12 +6,15 @@
 
 namespace dochost {
 
-// Whether an environment variable would let whoever starts the host reconfigure the browser
-// engine: its switches (a debugging port among them), where its helper process and resources
-// come from, or the sandbox helper. Such variables are cleared before the engine starts. The
-// one that turns the sandbox off for root stays: it is the documented switch for root, where
-// the sandbox cannot run at all.
-bool IsEngineControlVariable(std::u16string_view name);
+// Whether the host keeps a variable of the environment it was started with. Whoever starts
+// the host does not get to reconfigure the browser engine or Qt through it: the engine's
+// switches (a debugging port among them), its helper and resource paths, the sandbox helper,
+// where TLS secrets are written, where Qt loads plugins from, which platform it draws on
+// (a remote-display server among them) and how it logs are cleared. What belongs to the
+// reader's desktop stays: the display, the locale, fonts, the input method, accessibility,
+// and the switch that turns the sandbox off for root, where it cannot run at all. Qt's
+// platform stays only when it names a desktop's display; `value` is the variable's value.
+bool KeepsEnvironmentVariable(std::u16string_view name, std::u16string_view value);
 
 // The engine's switches that start its helper program through the dynamic loader `loader`, for
 // a helper that cannot be executed itself (a medium without execute bits: a FAT stick, a DVD

@@ -11,8 +11,8 @@
 namespace dochost {
 
 // The host's own words: the find bar, the context menu, the zoom indicator, the bar over a
-// page that is not documentation and the pages the host shows itself. They follow the documentation
-// language the resolver picks for the page.
+// page that is not documentation, the pages the host shows itself and the title of a page's
+// dialogs. They follow the documentation language the resolver picks for the page.
 enum class THostText : std::size_t {
   FindInPage,
   NoMatches,
@@ -42,6 +42,7 @@ enum class THostText : std::size_t {
   BackToDocumentation,
   OpenInBrowser,
   NotDownloadedHere,  // %1 the file's name
+  DocumentationMessage,  // the title of a dialog a documentation page's script shows
   Count
 };
 

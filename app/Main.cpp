@@ -98,7 +98,9 @@ const TResolvedFolder& TForm1::DocumentationFolder() const {
 }
 
 bool TForm1::IsDocumentationPage(const std::u16string& url) const {
-  const auto path = PathFromFileUrl(url, system_.PathDelim());
+  // Judged on the bytes the engine opens: a name that is not UTF-8 is that name, never text
+  // with a replacement character that names nothing and so looks harmless.
+  const auto path = FilePathFromFileUrl(url, system_.PathDelim());
   return path && DocumentationFolder().Contains(*path);
 }
 

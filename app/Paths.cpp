@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iterator>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,15 @@ std::u16string FileUrlFromPath(std::u16string_view path, char16_t delim) {
   return url;
 }
 
-std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t delim) {
+namespace {
+
+// A local file URL's parts: the host and the path's bytes with percent escapes decoded.
+struct FileUrlParts {
+  std::u16string host;
+  std::string bytes;
+};
+
+std::optional<FileUrlParts> SplitFileUrl(std::u16string_view url) {
   constexpr std::u16string_view kScheme = u"file://";
   if (url.size() < kScheme.size() || AsciiLower(url.substr(0, kScheme.size())) != kScheme)
     return std::nullopt;
@@ -75,32 +84,82 @@ std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t 
   // Query and fragment are not part of the path.
   rest = rest.substr(0, rest.find_first_of(u"?#"));
   const auto slash = rest.find(u'/');
-  std::u16string_view host = rest.substr(0, slash);
+  FileUrlParts parts;
+  parts.host = std::u16string(rest.substr(0, slash));
   std::u16string_view encodedPath = slash == std::u16string_view::npos ? u"" : rest.substr(slash);
-  std::string bytes;
   for (std::size_t i = 0; i < encodedPath.size(); ++i) {
     const char16_t c = encodedPath[i];
     if (c == u'%' && i + 2 < encodedPath.size() && HexDigitValue(encodedPath[i + 1]) >= 0 &&
         HexDigitValue(encodedPath[i + 2]) >= 0) {
-      bytes += static_cast<char>(HexDigitValue(encodedPath[i + 1]) * 16 +
-                                 HexDigitValue(encodedPath[i + 2]));
+      parts.bytes += static_cast<char>(HexDigitValue(encodedPath[i + 1]) * 16 +
+                                       HexDigitValue(encodedPath[i + 2]));
       i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      // A surrogate pair is one character; a lone one names no file.
+      if (c > 0xDBFF || i + 1 >= encodedPath.size() || encodedPath[i + 1] < 0xDC00 ||
+          encodedPath[i + 1] > 0xDFFF)
+        return std::nullopt;
+      parts.bytes += ToUtf8(encodedPath.substr(i, 2));
+      ++i;
     } else {
-      bytes += ToUtf8(std::u16string_view(&encodedPath[i], 1));
+      parts.bytes += ToUtf8(std::u16string_view(&encodedPath[i], 1));
     }
   }
-  std::u16string path = FromUtf8(bytes);
+  return parts;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const Utf8Sequence sequence = ReadUtf8(bytes, i);
+    if (!sequence.valid) return false;
+    i += sequence.length;
+  }
+  return true;
+}
+
+bool IsLocalHost(std::u16string_view host) {
+  return host.empty() || host == u"localhost";
+}
+
+}  // namespace
+
+std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t delim) {
+  const auto parts = SplitFileUrl(url);
+  // Bytes that are not UTF-8 have no text form: a replacement character would name another file.
+  if (!parts || !IsValidUtf8(parts->bytes)) return std::nullopt;
+  std::u16string path = FromUtf8(parts->bytes);
   if (delim != u'/') {
     // "/E:/Docs/x" is the drive path "E:\Docs\x"; a host makes it a UNC path.
     if (path.size() >= 3 && path[0] == u'/' && path[2] == u':') path.erase(0, 1);
     for (auto& c : path)
       if (c == u'/') c = delim;
-    if (!host.empty() && host != u"localhost")
-      path = std::u16string(2, delim) + std::u16string(host) + path;
-  } else if (!host.empty() && host != u"localhost") {
+    if (!IsLocalHost(parts->host)) path = std::u16string(2, delim) + parts->host + path;
+  } else if (!IsLocalHost(parts->host)) {
     return std::nullopt;  // a file on another machine has no local path here
   }
   return path;
+}
+
+std::optional<std::filesystem::path> FilePathFromFileUrl(std::u16string_view url, char16_t delim) {
+  namespace fs = std::filesystem;
+  const auto parts = SplitFileUrl(url);
+  // A replacement character is what a lossy conversion on the way leaves of a byte that is not
+  // UTF-8: the file actually opened may be another one, so no such name is judged.
+  if (!parts || parts->bytes.find("\xEF\xBF\xBD") != std::string::npos) return std::nullopt;
+  if constexpr (std::is_same_v<fs::path::value_type, char>) {
+    if (!IsLocalHost(parts->host) || delim != u'/') return std::nullopt;
+    // The bytes as they are: a file name here is bytes, and these are the ones opened.
+    return fs::path(std::u8string(parts->bytes.begin(), parts->bytes.end()));
+  } else {
+    // File names are UTF-16 here: UTF-8 that does not decode names no file.
+    const auto path = PathFromFileUrl(url, delim);
+    if (!path) return std::nullopt;
+    try {
+      return fs::path(*path);
+    } catch (const fs::filesystem_error&) {
+      return std::nullopt;
+    }
+  }
 }
 
 namespace {
@@ -170,15 +229,15 @@ std::optional<std::filesystem::path> ResolveComponents(const std::filesystem::pa
 }
 
 // The path with ".", ".." and symbolic links resolved, or nothing when it has none.
-std::optional<std::filesystem::path> Resolve(const std::u16string& path) {
+std::optional<std::filesystem::path> Resolve(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
   // No file name holds a NUL: the system would read such a path only up to it, so what was
   // checked here would not be what gets opened.
-  if (path.find(u'\0') != std::u16string::npos) return std::nullopt;
+  if (path.native().find(fs::path::value_type{}) != fs::path::string_type::npos)
+    return std::nullopt;
   std::error_code error;
   try {
-    // Text that has no file name form (a lone surrogate) throws on the way to a path.
-    const auto physical = ResolveComponents(fs::path(path));
+    const auto physical = ResolveComponents(path);
     if (!physical) return std::nullopt;
     // Where the library reports no links, this is the only resolution the path gets.
     fs::path resolved = fs::weakly_canonical(*physical, error);
@@ -189,11 +248,30 @@ std::optional<std::filesystem::path> Resolve(const std::u16string& path) {
   }
 }
 
+std::optional<std::filesystem::path> Resolve(const std::u16string& path) {
+  namespace fs = std::filesystem;
+  try {
+    // Text that has no file name form (a lone surrogate) throws on the way to a path.
+    return Resolve(fs::path(path));
+  } catch (const fs::filesystem_error&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 TResolvedFolder::TResolvedFolder(const std::u16string& folder) : folder_(Resolve(folder)) {}
 
 bool TResolvedFolder::Contains(const std::u16string& path) const {
+  namespace fs = std::filesystem;
+  try {
+    return Contains(fs::path(path));
+  } catch (const fs::filesystem_error&) {
+    return false;  // text with no file name form (a lone surrogate)
+  }
+}
+
+bool TResolvedFolder::Contains(const std::filesystem::path& path) const {
   namespace fs = std::filesystem;
   if (!folder_) return false;
   const auto resolvedPath = Resolve(path);

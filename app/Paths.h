@@ -26,8 +26,16 @@ std::u16string ExecutableFolder(const TSystem& system);
 std::u16string FileUrlFromPath(std::u16string_view path, char16_t delim);
 
 // The local path a file URL names (percent escapes decoded), or nothing when `url` is not
-// a file URL.
+// a file URL or its bytes are not UTF-8 (no text names that file).
 std::optional<std::u16string> PathFromFileUrl(std::u16string_view url, char16_t delim);
+
+// The file a file URL names, as the system opens it: percent escapes decoded to bytes and kept
+// as they are where file names are bytes, so a name that is not UTF-8 (a Latin-1 name from an
+// older medium, a byte 0xFF) is that very name and never a replacement character. Where file
+// names are UTF-16, bytes that are not UTF-8 name no file. Nothing for a name with a
+// replacement character (U+FFFD), which a lossy conversion on the way may have put in place of
+// such a byte, and nothing for other URLs.
+std::optional<std::filesystem::path> FilePathFromFileUrl(std::u16string_view url, char16_t delim);
 
 // Whether `path` lies inside `folder` (or is the folder itself) once ".", ".." and symbolic
 // links are resolved in both. A path that cannot be resolved is not inside.
@@ -38,6 +46,7 @@ class TResolvedFolder {
  public:
   explicit TResolvedFolder(const std::u16string& folder);
   bool Contains(const std::u16string& path) const;
+  bool Contains(const std::filesystem::path& path) const;
 
  private:
   std::optional<std::filesystem::path> folder_;

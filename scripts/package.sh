@@ -136,6 +136,9 @@ rt=$out/$runtime
 cp "$build/dochost" "$out/dochost"
 install -m 755 packaging/autorun.sh "$out/autorun.sh"
 cp "$qt_libexec/QtWebEngineProcess" "$rt/libexec/"
+# The helper makes a locales folder beside itself when there is none: shipped (empty), it
+# leaves no trace on a writable medium.
+mkdir -p "$rt/libexec/locales"
 for plugin in "${plugins[@]}"; do
   mkdir -p "$rt/plugins/$(dirname "$plugin")"
   cp "$qt_plugins/$plugin" "$rt/plugins/$plugin"

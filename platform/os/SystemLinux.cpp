@@ -16,7 +16,6 @@
 #include <cstring>
 #include <memory>
 
-#include "app/EngineEnvironment.h"
 #include "app/Text.h"
 #include "platform/os/LocaleLinux.h"
 #include "platform/os/OsLayer.h"
@@ -224,6 +223,10 @@ TLinuxSystem::TLinuxSystem(int argc, char** argv) {
   // Argument 0 may be relative or a bare name found on PATH; the system knows the real path.
   params_.push_back(RunningExecutablePath());
   for (int i = 1; i < argc; ++i) params_.push_back(FromUtf8(argv[i]));
+  // The environment as the reader's desktop started the host, before the host changes its own
+  // (its private HOME, its font configuration, the engine's settings): the reader's programs
+  // get this one.
+  for (char** entry = environ; *entry; ++entry) readerEnvironment_.emplace_back(*entry);
 }
 
 std::u16string TLinuxSystem::ShellOpen(const std::u16string& target) {
@@ -247,14 +250,10 @@ std::u16string TLinuxSystem::ShellOpen(const std::u16string& target) {
   const std::string argument = ToUtf8(target);
   char* const args[] = {const_cast<char*>("xdg-open"), const_cast<char*>(argument.c_str()),
                         nullptr};
-  // The reader's programs get the reader's environment, not the engine's settings the host
-  // made for itself (where its helper and resources lie on this medium).
+  // The reader's programs get the reader's environment, not the one the host made for itself
+  // (a private HOME that is removed at exit, the engine's helper and resource paths).
   std::vector<char*> environment;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string_view text(*entry);
-    if (!IsEngineControlVariable(FromUtf8(std::string(text.substr(0, text.find('='))))))
-      environment.push_back(*entry);
-  }
+  for (std::string& entry : readerEnvironment_) environment.push_back(entry.data());
   environment.push_back(nullptr);
   // A failed fork or exec comes back through this pipe as an errno; a successful exec closes
   // it without a word.

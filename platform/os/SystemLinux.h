@@ -36,6 +36,7 @@ class TLinuxSystem : public TSystem {
 
  protected:
   std::vector<std::u16string> params_;
+  std::vector<std::string> readerEnvironment_;
 };
 
 }  // namespace dochost

@@ -20,6 +20,7 @@
 #include "platform/qt/DownloadBar.h"
 #include "platform/qt/LinkedFileHandler.h"
 #include "platform/qt/PopupWindow.h"
+#include "platform/qt/PageDialogs.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/WebBar.h"
 #include "platform/qt/WebLinkHandOff.h"
@@ -108,7 +109,13 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   reader_->reloadPage = [this] { browser_->reload(); };
   reader_->isDocumentation = isDocumentation;
 
+  dialogs_ = new PageDialogs(this, browser_->view(), language_);
+  browser_->page()->setDialogs(dialogs_);
+
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
+  dialogs_->diagnostic = [this](const QString& line) {
+    if (browser_->OnDiagnostic) browser_->OnDiagnostic(ToU16(line));
+  };
   form_->FormCreate();
   PopupWindow::Serve(*browser_);
   reader_->setDocumentationFolder(form_->ExecutableFolder());
@@ -260,6 +267,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // A page waiting for its dialog's answer never holds the window open.
+  dialogs_->closeAll();
   form_->FormClose();
   event->accept();
 }

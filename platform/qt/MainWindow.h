@@ -16,6 +16,7 @@ class QWebEngineProfile;
 namespace dochost {
 
 class DownloadBar;
+class PageDialogs;
 class ReaderFeatures;
 class WebBar;
 class X11WindowHints;
@@ -44,6 +45,7 @@ class MainWindow : public QWidget, public TFormWindow {
   // The bar over pages that are not documentation, and the one that tells of a download.
   WebBar& webBar() { return *webBar_; }
   DownloadBar& downloadBar() { return *downloadBar_; }
+  PageDialogs& dialogs() { return *dialogs_; }
   // The language of the host's own words, the documentation's language for the reader.
   const THostLanguage& language() const { return language_; }
 
@@ -76,6 +78,7 @@ class MainWindow : public QWidget, public TFormWindow {
   ReaderFeatures* reader_;
   WebBar* webBar_ = nullptr;
   DownloadBar* downloadBar_ = nullptr;
+  PageDialogs* dialogs_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<X11WindowHints> x11Hints_;
   bool shown_ = false;

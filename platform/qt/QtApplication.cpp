@@ -4,6 +4,7 @@
 
 #include <QtCore/private/qcoreapplication_p.h>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,12 +19,20 @@
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cstdint>
 #endif
 
 #include "app/EngineEnvironment.h"
+#include "app/Paths.h"
+#include "app/PrivateFolders.h"
 #include "app/Text.h"
 #include "platform/os/OsLayer.h"
 #include "platform/qt/MainWindow.h"
@@ -46,10 +55,24 @@ bool HasGpu() {
 #endif
 }
 
-// Whoever starts the host does not get to reconfigure the engine through its variables.
-void ClearEngineControlVariables() {
-  for (const QString& name : QProcessEnvironment::systemEnvironment().keys())
-    if (IsEngineControlVariable(ToU16(name))) qunsetenv(name.toLocal8Bit().constData());
+// Whoever starts the host does not get to reconfigure the engine or Qt through variables;
+// the reader's desktop keeps its own (app/EngineEnvironment.cpp).
+void ClearForeignVariables() {
+  const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : environment.keys())
+    if (!KeepsEnvironmentVariable(ToU16(name), ToU16(environment.value(name))))
+      qunsetenv(name.toLocal8Bit().constData());
+}
+
+// Qt looks for plugins in the executable's folder besides its own plugin folder: here that is
+// the documentation folder, whose platforms/, imageformats/ or styles/ nobody vouches for.
+// Qt adds the folder while the application object is made; a folder taken out of the list
+// before, while it was on it through QT_PLUGIN_PATH, stays out.
+void KeepPluginsOutOfTheDocumentationFolder(const QString& folder) {
+  const QString canonical = QDir(folder).canonicalPath();
+  if (canonical.isEmpty()) return;
+  qputenv("QT_PLUGIN_PATH", QFile::encodeName(canonical));
+  QCoreApplication::removeLibraryPath(canonical);
 }
 
 // Drivers keep compiled shaders in the user's home by default; the host leaves nothing there.
@@ -59,11 +82,36 @@ void DisableShaderDiskCaches() {
   qputenv("__GL_SHADER_DISK_CACHE", "0");
 }
 
+// The engine keeps its certificate store (and loads the root certificates' library next to it)
+// in HOME/.pki/nssdb and takes HOME from the environment: the host's HOME is a folder of its
+// private one, so nothing is written to the reader's home and nothing is loaded from it. What
+// the desktop finds through HOME is pointed at the reader's own home first: the X server's
+// key, the configuration and data folders (input method, fonts), the fonts of ~/.fonts.
+QString KeepHomeIn(const QString& folder) {
+#ifdef Q_OS_LINUX
+  const QString readerHome = QDir::homePath();
+  const QString home = QDir(folder).filePath(QStringLiteral("home"));
+  if (!QDir().mkpath(home)) return {};
+  QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (qEnvironmentVariableIsEmpty("XAUTHORITY"))
+    qputenv("XAUTHORITY", QFile::encodeName(QDir(readerHome).filePath(".Xauthority")));
+  if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(readerHome).filePath(".config")));
+  if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
+    qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(readerHome).filePath(".local/share")));
+  qputenv("HOME", QFile::encodeName(home));
+  return readerHome;
+#else
+  Q_UNUSED(folder);
+  return {};
+#endif
+}
+
 // Fontconfig writes a cache of the fonts it scans to the first writable cache folder, the
 // user's own (~/.cache/fontconfig) where the system's is missing or out of date. Listed first,
 // the host's private folder takes those writes; the system's and the user's caches are still
 // read, and the fonts are the system's configuration.
-void KeepFontCacheIn(const QString& folder) {
+void KeepFontCacheIn(const QString& folder, const QString& readerHome) {
 #ifdef Q_OS_LINUX
   const QString system = qEnvironmentVariable("FONTCONFIG_FILE");
   const QString included =
@@ -73,14 +121,19 @@ void KeepFontCacheIn(const QString& folder) {
   config.write(
       QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                      "<fontconfig>\n  <cachedir>%1</cachedir>\n"
-                     "  <include ignore_missing=\"yes\">%2</include>\n</fontconfig>\n")
+                     "  <include ignore_missing=\"yes\">%2</include>\n%3</fontconfig>\n")
           .arg(QDir(folder).filePath(QStringLiteral("fontconfig")).toHtmlEscaped(),
-               included.toHtmlEscaped())
+               included.toHtmlEscaped(),
+               // The system's configuration names ~/.fonts, which is now the private home.
+               readerHome.isEmpty() ? QString()
+                                    : QStringLiteral("  <dir>%1</dir>\n")
+                                          .arg(QDir(readerHome).filePath(".fonts").toHtmlEscaped()))
           .toUtf8());
   config.close();
   qputenv("FONTCONFIG_FILE", QFile::encodeName(config.fileName()));
 #else
   Q_UNUSED(folder);
+  Q_UNUSED(readerHome);
 #endif
 }
 
@@ -107,6 +160,42 @@ void StartHelperThroughLoaderWhereNeeded() {
 }
 
 #ifdef Q_OS_UNIX
+constexpr char kLockName[] = "lock";
+
+// Held for as long as the host runs (the system lets go of it when the process ends, however it
+// ends): whoever finds the folder with its lock free knows its host is gone.
+void LockPrivateFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(QDir(folder).filePath(kLockName)).constData(),
+                        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::close(fd);
+}
+
+// The private folders of the user's hosts that were killed before they could remove them.
+void RemoveStalePrivateFolders(const QString& temp) {
+  const QDir dir(temp);
+  const auto now = static_cast<std::int64_t>(::time(nullptr));
+  for (const QString& name :
+       dir.entryList({QStringLiteral("dochost-*")}, QDir::Dirs | QDir::System | QDir::Hidden)) {
+    TTempEntry entry;
+    entry.name = ToU16(name);
+    if (!IsPrivateFolderName(entry.name)) continue;
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    struct stat status = {};
+    if (::lstat(path.constData(), &status) != 0) continue;
+    entry.folder = S_ISDIR(status.st_mode);
+    entry.ownedByUser = status.st_uid == ::geteuid();
+    entry.ageSeconds = now - static_cast<std::int64_t>(status.st_mtime);
+    const int lock =
+        ::open((path + "/" + kLockName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock >= 0) {
+      entry.hasLock = true;
+      entry.lockHeld = ::flock(lock, LOCK_EX | LOCK_NB) != 0;
+      ::close(lock);
+    }
+    if (IsStalePrivateFolder(entry)) QDir(dir.filePath(name)).removeRecursively();
+  }
+}
+
 int quitSignalPipe[2] = {-1, -1};
 
 void QuitSignalHandler(int) {
@@ -122,6 +211,17 @@ void CloseOnQuitSignals(QWidget& window) {
   QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
     char byte;
     [[maybe_unused]] const auto read = ::read(quitSignalPipe[1], &byte, 1);
+    // A box waiting for the reader (the log's "Log file written!", a page's dialog) would keep
+    // the host running: it is answered first, and the close step goes on.
+    for (int open = 0; open < 16; ++open) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) break;
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      } else {
+        modal->close();
+      }
+    }
     window.close();
   });
   struct sigaction action = {};
@@ -131,6 +231,8 @@ void CloseOnQuitSignals(QWidget& window) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 #else
+void LockPrivateFolder(const QString&) {}
+void RemoveStalePrivateFolders(const QString&) {}
 void CloseOnQuitSignals(QWidget&) {}
 #endif
 
@@ -162,7 +264,9 @@ std::vector<const char*> EngineArguments() {
       "",
       "--webEngineArgs",
       // The engine drops navigations beyond 200 per 10 seconds per frame; every command a
-      // page sends is a navigation, and none may be lost.
+      // page sends is a navigation, and none may be lost. The page hook sees a command only
+      // once the engine has let its navigation through, so the protection cannot stay on
+      // until the hook takes commands before that.
       "--disable-ipc-flooding-protection",
       // Nothing is written to disk on the engine's own account either.
       "--disable-gpu-shader-disk-cache",
@@ -176,7 +280,7 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   argv.push_back(nullptr);
   int argc = static_cast<int>(arguments.size());
 
-  ClearEngineControlVariables();
+  ClearForeignVariables();
   // Pages are read out by screen readers: on Linux the engine builds a page's accessibility
   // tree, once the desktop's accessibility is on, only when this is set. The host's own choice.
   qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
@@ -184,8 +288,10 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   // What must be kept on disk while the host runs, even off the record (a page's databases,
   // caches, service workers, the font cache) goes to one private folder (mode 0700), removed
   // when the window closes. Made before anything starts that could write elsewhere.
+  RemoveStalePrivateFolders(QDir::tempPath());
   QTemporaryDir engineFolder(QDir::tempPath() + QStringLiteral("/dochost-XXXXXX"));
-  if (engineFolder.isValid()) KeepFontCacheIn(engineFolder.path());
+  if (engineFolder.isValid()) LockPrivateFolder(engineFolder.path());
+  if (engineFolder.isValid()) KeepFontCacheIn(engineFolder.path(), KeepHomeIn(engineFolder.path()));
   // Started through the dynamic loader, the system names the loader as the running program:
   // Qt would look for its parts (the folder the built-in qt.conf is relative to) beside it.
   if (const std::u16string program = ProgramStartedByLoader(); !program.empty())
@@ -195,7 +301,9 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   // the start page appear later and hold about 40 MB more (bench/RESULTS.md).
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && !HasGpu())
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  KeepPluginsOutOfTheDocumentationFolder(FromU16(ExecutableFolder(system)));
   QApplication app(argc, argv.data());
+  qunsetenv("QT_PLUGIN_PATH");
   // The desktop file the desktop matches the window with (Wayland's app id). The application
   // name stays empty: Qt would show it in place of the empty title.
   QGuiApplication::setDesktopFileName(QStringLiteral("dochost"));

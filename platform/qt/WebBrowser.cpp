@@ -16,6 +16,7 @@
 #include "app/NavigationPolicy.h"
 #include "app/Text.h"
 #include "platform/qt/NavigationHook.h"
+#include "platform/qt/PageDialogs.h"
 
 namespace dochost {
 
@@ -93,6 +94,19 @@ QWebEnginePage* WebPage::createWindow(WebWindowType) {
   QWebEnginePage* page = nullptr;
   emit newWindowRequested(&page);
   return page;
+}
+
+void WebPage::javaScriptAlert(const QUrl& origin, const QString& text) {
+  if (dialogs_) dialogs_->alert(origin, text);
+}
+
+bool WebPage::javaScriptConfirm(const QUrl& origin, const QString& text) {
+  return dialogs_ && dialogs_->confirm(origin, text);
+}
+
+bool WebPage::javaScriptPrompt(const QUrl& origin, const QString& text,
+                               const QString& defaultValue, QString* result) {
+  return dialogs_ && dialogs_->prompt(origin, text, defaultValue, result);
 }
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {

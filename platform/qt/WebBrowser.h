@@ -22,6 +22,8 @@ class QWidget;
 
 namespace dochost {
 
+class PageDialogs;
+
 // Receives the navigations the page-side hook stops, over the page's web channel.
 class NavigationEndpoint : public QObject {
   Q_OBJECT
@@ -47,6 +49,8 @@ class WebPage : public QWebEnginePage {
   Q_OBJECT
  public:
   using QWebEnginePage::QWebEnginePage;
+  // Who shows the page's dialogs; without it the page gets none.
+  void setDialogs(PageDialogs* dialogs) { dialogs_ = dialogs; }
 
  signals:
   // `linkClicked` is true for a link followed (the engine counts a page script's navigation
@@ -58,9 +62,16 @@ class WebPage : public QWebEnginePage {
   // A new window gets the page of a pop-up that waits for the host's decision (see
   // PopupWindow); without one connected, none opens.
   QWebEnginePage* createWindow(WebWindowType) override;
+  void javaScriptAlert(const QUrl& origin, const QString& text) override;
+  bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
+  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& defaultValue,
+                        QString* result) override;
 
  signals:
   void newWindowRequested(QWebEnginePage** page);
+
+ private:
+  PageDialogs* dialogs_ = nullptr;
 };
 
 // The browser control: a web view that reports every navigation before it happens, with a

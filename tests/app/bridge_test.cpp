@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "app/Main.h"
 #include "app/Paths.h"
@@ -36,6 +37,9 @@ class BridgeTest : public ::testing::Test {
     std::error_code noLink;
     fs::create_directory_symlink(outside.path(), docs.path() / "escape", noLink);
     symlinks = !noLink;
+    // Where file names are bytes, a link whose name is the byte 0xFF (no UTF-8) leads out too.
+    if constexpr (std::is_same_v<fs::path::value_type, char>)
+      if (symlinks) fs::create_directory_symlink(outside.path(), docs.path() / "\xFF");
     system.delim = kNativeDelim;
     system.delimiters = NativeFolderDelimiters();
     system.params = {docs.u16() + u"dochost"};
@@ -304,6 +308,17 @@ const SenderCase kSenders[] = {
      false,
      u"http://127.0.0.1/frameset.htm"},
     {"NothingShownOnTop", {u"$F/index.htm"}, u"", false, u"no page"},
+    // The byte would turn into a replacement character as text, naming a missing file inside.
+    {"PageThroughALinkNamedWithAByteThatIsNotUtf8",
+     {u"$F/%FF/page.htm"},
+     {},
+     false,
+     u"$F/%FF/page.htm"},
+    {"TopThroughALinkNamedWithAByteThatIsNotUtf8",
+     {u"$F/index.htm"},
+     u"$F/%FF/page.htm",
+     false,
+     u"$F/%FF/page.htm"},
 };
 
 class SenderTest : public BridgeTest, public ::testing::WithParamInterface<SenderCase> {
@@ -480,6 +495,9 @@ const LoadCase kLoads[] = {
     {"SiblingFolderWithSamePrefixInAFrame", u"$F-other/page.htm", true, u"$F/index.htm", false},
     {"FileOnAnotherHostInAFrame", u"file://server/share/page.htm", true, u"$F/index.htm", false},
     {"ThroughALinkLeavingTheFolderInAFrame", u"$F/escape/page.htm", true, u"$F/index.htm", false},
+    {"NameNotUtf8InAFrame", u"$F/%FF/page.htm", true, u"$F/index.htm", false},
+    {"NameWithAReplacementCharacterInAFrame", u"$F/%EF%BF%BD/page.htm", true, u"$F/index.htm",
+     false},
     {"OutsideFileFromAnOutsideFile", u"file:///etc/passwd", false, u"$F/../Drivers/readme.htm",
      false},
     {"OutsideFileFromAWebPage", u"file:///etc/passwd", false, u"https://www.example.com/", false},

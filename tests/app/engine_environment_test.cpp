@@ -1,5 +1,5 @@
-// Which environment variables are cleared before the browser engine starts, and how its
-// helper program is started.
+// Which environment variables the host keeps before Qt and the browser engine start, and how
+// the engine's helper program is started.
 
 #include <gtest/gtest.h>
 
@@ -11,27 +11,68 @@ namespace {
 
 struct VariableCase {
   std::u16string_view name;
-  bool cleared;
+  std::u16string_view value;
+  bool kept;
 };
 
-TEST(EngineEnvironment, EngineSwitchesAndPathsAreClearedTheRootSwitchStays) {
+TEST(EngineEnvironment, TheDesktopsVariablesStayWhatReconfiguresQtOrTheEngineGoes) {
   const VariableCase cases[] = {
-      {u"QTWEBENGINE_CHROMIUM_FLAGS", true},
-      {u"QTWEBENGINE_REMOTE_DEBUGGING", true},
-      {u"QTWEBENGINEPROCESS_PATH", true},
-      {u"QTWEBENGINE_RESOURCES_PATH", true},
-      {u"QTWEBENGINE_LOCALES_PATH", true},
-      {u"CHROME_DEVEL_SANDBOX", true},
-      {u"QTWEBENGINE_DISABLE_SANDBOX", false},
-      // Only the exact names: neither case variants nor look-alikes.
-      {u"qtwebengine_chromium_flags", false},
-      {u"MY_QTWEBENGINE_CHROMIUM_FLAGS", false},
-      {u"HOME", false},
-      {u"LANG", false},
-      {u"", false},
+      // The engine's switches, paths and sandbox helper.
+      {u"QTWEBENGINE_CHROMIUM_FLAGS", u"--remote-debugging-port=9222", false},
+      {u"QTWEBENGINE_REMOTE_DEBUGGING", u"9222", false},
+      {u"QTWEBENGINEPROCESS_PATH", u"/tmp/x", false},
+      {u"QTWEBENGINE_RESOURCES_PATH", u"/tmp/x", false},
+      {u"QTWEBENGINE_LOCALES_PATH", u"/tmp/x", false},
+      {u"CHROME_DEVEL_SANDBOX", u"/tmp/x", false},
+      {u"QTWEBENGINE_DISABLE_SANDBOX", u"1", true},
+      // TLS secrets written to a file, the certificate library's switches.
+      {u"SSLKEYLOGFILE", u"/tmp/keys", false},
+      {u"NSS_DEFAULT_DB_TYPE", u"dbm", false},
+      // Where Qt loads plugins from, what it loads besides, how it logs.
+      {u"QT_PLUGIN_PATH", u"/tmp/plugins", false},
+      {u"QT_QPA_PLATFORM_PLUGIN_PATH", u"/tmp/plugins", false},
+      {u"QT_QPA_GENERIC_PLUGINS", u"evdevmouse", false},
+      {u"QT_DEBUG_PLUGINS", u"1", false},
+      {u"QT_LOGGING_RULES", u"*=true", false},
+      {u"QML_IMPORT_PATH", u"/tmp/qml", false},
+      {u"QSG_RHI_BACKEND", u"vulkan", false},
+      // The platform: a desktop's display stays, a remote-display server does not.
+      {u"QT_QPA_PLATFORM", u"xcb", true},
+      {u"QT_QPA_PLATFORM", u"wayland;xcb", true},
+      {u"QT_QPA_PLATFORM", u"offscreen", true},
+      {u"QT_QPA_PLATFORM", u"vnc:port=5900", false},
+      {u"QT_QPA_PLATFORM", u"xcb;vnc", false},
+      {u"QT_QPA_PLATFORM", u"linuxfb", false},
+      {u"QT_QPA_PLATFORM", u"", false},
+      // The desktop: display, fonts, input method, accessibility.
+      {u"QT_QPA_PLATFORMTHEME", u"gtk3", true},
+      {u"QT_SCALE_FACTOR", u"1.5", true},
+      {u"QT_SCREEN_SCALE_FACTORS", u"2", true},
+      {u"QT_ENABLE_HIGHDPI_SCALING", u"1", true},
+      {u"QT_FONT_DPI", u"120", true},
+      {u"QT_QUICK_BACKEND", u"software", true},
+      {u"QT_IM_MODULE", u"ibus", true},
+      {u"QT_ACCESSIBILITY", u"1", true},
+      {u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", u"1", true},
+      {u"DISPLAY", u":0", true},
+      {u"WAYLAND_DISPLAY", u"wayland-0", true},
+      {u"XAUTHORITY", u"/run/user/1000/xauth", true},
+      {u"LANG", u"de_DE.UTF-8", true},
+      {u"LC_ALL", u"fr_FR.UTF-8", true},
+      {u"LANGUAGE", u"de", true},
+      {u"FONTCONFIG_FILE", u"/etc/fonts/fonts.conf", true},
+      {u"XMODIFIERS", u"@im=ibus", true},
+      {u"DBUS_SESSION_BUS_ADDRESS", u"unix:path=/run/user/1000/bus", true},
+      {u"HOME", u"/home/reader", true},
+      // Only the exact names and prefixes: neither case variants nor look-alikes.
+      {u"qtwebengine_chromium_flags", u"x", true},
+      {u"MY_QTWEBENGINE_CHROMIUM_FLAGS", u"x", true},
+      {u"QT_IM_MODULE_X", u"x", false},
+      {u"", u"", true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsEngineControlVariable(c.name), c.cleared) << ToUtf8(c.name);
+    EXPECT_EQ(KeepsEnvironmentVariable(c.name, c.value), c.kept)
+        << ToUtf8(c.name) << "=" << ToUtf8(c.value);
 }
 
 struct HelperCase {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <type_traits>
 
 #include "app/Paths.h"
 #include "app/Text.h"
@@ -150,6 +151,47 @@ TEST(Paths, InsideFolderResolvesLinks) {
   EXPECT_FALSE(IsInsideFolder(f + u"x", f + u"in/"));
   EXPECT_TRUE(IsInsideFolder(notYetOutside.u16string() + u"/x", f + u"dangling/"));
   EXPECT_FALSE(IsInsideFolder(f + u"x", f + u"loop-a/"));
+}
+
+// File names are bytes on Linux: a name that is not UTF-8 is checked as the very bytes the
+// engine opens, never as text in which the byte became a replacement character.
+TEST(Paths, FileUrlOfANameThatIsNotUtf8IsCheckedOnItsBytes) {
+  if constexpr (!std::is_same_v<fs::path::value_type, char>) {
+    GTEST_SKIP() << "file names are UTF-16 here";
+  } else {
+    TempFolder docs;
+    TempFolder outside;
+    std::ofstream(outside.path() / "foreign.htm") << "x";
+    // A link named with the byte 0xFF that leads out, and a Latin-1 name ("caf\xE9.htm") that
+    // is a page of the folder.
+    fs::create_directory_symlink(outside.path(), docs.path() / "\xFF");
+    std::ofstream(docs.path() / "caf\xE9.htm") << "x";
+    const TResolvedFolder folder(docs.u16());
+    const std::u16string base = FileUrlFromPath(docs.u16(), u'/');
+    struct {
+      std::u16string url;
+      bool inside;
+    } cases[] = {
+        {base + u"%FF/foreign.htm", false},
+        {base + u"%ff/foreign.htm", false},
+        {base + u"%FF", false},
+        {base + u"caf%E9.htm", true},
+        {base + u"caf%C3%A9.htm", true},  // another name, missing, but inside
+    };
+    for (const auto& c : cases) {
+      const auto path = FilePathFromFileUrl(c.url, u'/');
+      ASSERT_TRUE(path.has_value()) << ToUtf8(c.url);
+      EXPECT_EQ(folder.Contains(*path), c.inside) << ToUtf8(c.url);
+    }
+    // No text names these files: the text form of the URL has no path at all.
+    EXPECT_FALSE(PathFromFileUrl(base + u"%FF/foreign.htm", u'/').has_value());
+    EXPECT_FALSE(PathFromFileUrl(base + u"caf%E9.htm", u'/').has_value());
+    EXPECT_FALSE(FilePathFromFileUrl(base + u"x\xD800.htm", u'/').has_value());
+    // What a lossy conversion leaves of the byte: the file opened may be another.
+    EXPECT_FALSE(FilePathFromFileUrl(base + u"%EF%BF%BD/foreign.htm", u'/').has_value());
+    EXPECT_FALSE(FilePathFromFileUrl(base + u"\xFFFD/foreign.htm", u'/').has_value());
+    EXPECT_FALSE(FilePathFromFileUrl(u"http://example.com/%FF", u'/').has_value());
+  }
 }
 
 struct FolderCase {

@@ -191,6 +191,7 @@ HostProcess::HostProcess(const Start& start) {
   }
   process.setProcessEnvironment(env);
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (start.before) start.before(*this);
   process.start(program, arguments);
 }
 

@@ -97,6 +97,8 @@ class LocalWebServer {
   QTcpServer* server_;
 };
 
+class HostProcess;
+
 // How the real executable is started.
 struct Start {
   QStringList arguments;
@@ -110,6 +112,8 @@ struct Start {
   std::vector<std::pair<std::string, std::string>> files;
   // Files the user's home holds before the start: path in the home, file copied there.
   std::vector<std::pair<std::string, std::filesystem::path>> homeFiles;
+  // Run just before the start, with the folders made.
+  std::function<void(HostProcess&)> before;
 };
 
 // Runs dochost copied alone into a folder with the fixture, with an empty home and temporary

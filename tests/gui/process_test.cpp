@@ -1,9 +1,13 @@
 // The real executable, copied alone into a folder: what reaches it from outside, and what it
 // leaves behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <QDir>
 #include <QProcess>
@@ -18,6 +22,8 @@ namespace dochost::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr uid_t kNobodyUser = 65534;
 
 std::set<std::string> Listing(const fs::path& folder) {
   std::set<std::string> names;
@@ -112,6 +118,141 @@ TEST(Process, UncachedUserFontLeavesNoFontCacheInHome) {
   ASSERT_TRUE(run.end());
   EXPECT_EQ(Listing(run.home.path()),
             (std::set<std::string>{".local", ".local/share", ".local/share/fonts", font}));
+}
+
+// Serves https on 127.0.0.1 with a certificate of its own, for pages that make the engine
+// check a certificate.
+class LocalHttpsServer {
+ public:
+  explicit LocalHttpsServer(const fs::path& folder) {
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                              "-subj", "/CN=127.0.0.1", "-keyout",
+                              QString::fromStdString((folder / "key.pem").string()), "-out",
+                              QString::fromStdString((folder / "cert.pem").string())});
+    openssl.waitForFinished(60000);
+    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server_.start("python3", {"-c", R"PY(
+import http.server, ssl, sys
+server = http.server.HTTPServer(('127.0.0.1', 0), http.server.SimpleHTTPRequestHandler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)PY",
+                              QString::fromStdString((folder / "cert.pem").string()),
+                              QString::fromStdString((folder / "key.pem").string())});
+    if (WaitFor([&] { return server_.canReadLine(); }, 30000))
+      port_ = QString::fromLatin1(server_.readLine()).trimmed();
+  }
+  ~LocalHttpsServer() {
+    server_.kill();
+    server_.waitForFinished();
+  }
+  QString url() const { return "https://127.0.0.1:" + port_ + "/"; }
+  bool running() const { return !port_.isEmpty(); }
+
+ private:
+  QProcess server_;
+  QString port_;
+};
+
+// An https page makes the engine open its certificate store, which it keeps in HOME/.pki and
+// loads a library from; the TLS library writes session secrets where SSLKEYLOGFILE says.
+TEST(Process, HttpsPageLeavesNothingInHomeAndWritesNoTlsSecrets) {
+  TempFolder certificates;
+  LocalHttpsServer server(certificates.path());
+  ASSERT_TRUE(server.running());
+  TempFolder elsewhere;
+  const fs::path keys = elsewhere.path() / "keys.txt";
+  Start start;
+  start.fixture = {};
+  start.ordinaryUser = true;
+  start.environment = {{"SSLKEYLOGFILE", QString::fromStdString(keys.string())}};
+  start.files = {
+      {"index.htm", "<!DOCTYPE html><meta charset=\"utf-8\"><iframe src=\"" +
+                        server.url().toStdString() +
+                        "\" onload=\"location.href = 'openbrowser://shown'\"></iframe>"}};
+  fs::permissions(elsewhere.path(), fs::perms::all);
+  HostProcess run(start);
+  ASSERT_TRUE(run.shown());
+  ASSERT_TRUE(run.end());
+  EXPECT_EQ(Listing(run.home.path()), std::set<std::string>{});
+  EXPECT_FALSE(fs::exists(keys));
+  EXPECT_EQ(Listing(run.temp.path()), std::set<std::string>{});
+}
+
+// A platform that serves the window to the network is not the reader's display.
+TEST(Process, EnvironmentCannotServeTheWindowOverTheNetwork) {
+  Start start;
+  start.environment = {{"QT_QPA_PLATFORM", "vnc:port=47817"}};
+  HostProcess run(start);
+  // Without a display of its own the host cannot start, which is as it should be; it must
+  // never listen.
+  for (int attempt = 0; attempt < 10 && run.process.state() != QProcess::NotRunning; ++attempt) {
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", 47817);
+    EXPECT_FALSE(socket.waitForConnected(500)) << "the window is served on port 47817";
+    WaitFor([] { return false; }, 500);
+  }
+}
+
+// Asked to end while the log's confirmation waits for the reader, the host ends.
+TEST(Process, EndsWhenAskedWhileTheLogConfirmationIsUp) {
+  Start start;
+  start.arguments = {"-log"};
+  HostProcess run(start);
+  ASSERT_TRUE(run.shown());
+  // The first request closes the window: the log is written and the box comes up.
+  ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(run.docs.path() / "log.txt"); }, 30000));
+  WaitFor([] { return false; }, 1000);
+  EXPECT_TRUE(run.end());
+  // The private folder went with it.
+  for (const std::string& name : Listing(run.temp.path()))
+    EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
+}
+
+// Private folders of the user's hosts that were killed (SIGKILL leaves them) are removed at
+// start; those of running hosts, of other users and links named like them stay.
+TEST(Process, RemovesPrivateFoldersOfKilledHostsAtStart) {
+  int held = -1;
+  Start start;
+  start.before = [&](HostProcess& run) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(30);
+    for (const char* name : {"dochost-killed", "dochost-nolock", "dochost-runnin", "dochost-others",
+                             "dochost-recent"}) {
+      fs::create_directories(run.temp.path() / name / "storage");
+      if (std::string(name) != "dochost-nolock" && std::string(name) != "dochost-recent")
+        std::ofstream(run.temp.path() / name / "lock");
+    }
+    // A running host holds its lock.
+    held = ::open((run.temp.path() / "dochost-runnin" / "lock").c_str(), O_RDWR);
+    ::flock(held, LOCK_EX);
+    if (geteuid() == 0 &&
+        chown((run.temp.path() / "dochost-others").c_str(), kNobodyUser, kNobodyUser) != 0)
+      ADD_FAILURE() << "chown";
+    fs::create_directory_symlink(run.temp.path() / "dochost-killed",
+                                 run.temp.path() / "dochost-linked");
+    for (const char* name :
+         {"dochost-killed", "dochost-nolock", "dochost-runnin", "dochost-others"})
+      fs::last_write_time(run.temp.path() / name, old);
+  };
+  HostProcess run(start);
+  ASSERT_TRUE(run.shown());
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(run.temp.path()))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left.count("dochost-killed"), 0u);
+  EXPECT_EQ(left.count("dochost-nolock"), 0u);
+  EXPECT_EQ(left.count("dochost-runnin"), 1u);
+  EXPECT_EQ(left.count("dochost-recent"), 1u);
+  EXPECT_EQ(left.count("dochost-linked"), 1u);
+  if (geteuid() == 0) {
+    EXPECT_EQ(left.count("dochost-others"), 1u);
+  }
+  ::close(held);
 }
 
 // The user's language as the desktop sets it reaches the page.

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <QWebEngineView>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "app/Paths.h"
 #include "app/Text.h"
 #include "platform/qt/PopupWindow.h"
+#include "platform/qt/PageDialogs.h"
 #include "tests/gui/Harness.h"
 
 namespace dochost::testing {
@@ -108,6 +112,85 @@ TEST_P(HostileFrameTest, FramedWebPageGetsNoService) {
 INSTANTIATE_TEST_SUITE_P(Security, HostileFrameTest, ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A web page's dialogs would speak with the documentation's voice (and a prompt could ask
+// the reader for anything): it gets none, and its loop of dialogs ends at once.
+TEST(PageDialogs, FramedWebPageGetsNoDialogs) {
+  LocalWebServer server(FixturePath("security-web"));
+  SecurityHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.frame(server.url("hostile.htm")));
+  host.eval("tell('dialogs'); true");
+  QString done;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const QString& path : server.requested())
+      if (path.startsWith("/dialogs-done?")) done = path;
+    return !done.isEmpty();
+  })) << DumpLog(host);
+  // Two prompts answered as cancelled, the question answered no.
+  EXPECT_EQ(QUrl::fromPercentEncoding(done.toUtf8()), "/dialogs-done?[null,null,false]");
+  EXPECT_EQ(host.window().dialogs().openCount(), 0);
+  const std::u16string origin = server.url("").toStdU16String();
+  EXPECT_EQ(host.linesStartingWith(u"Refused dialogs from " + origin +
+                                   u": not a page of the documentation folder"),
+            1)
+      << DumpLog(host);
+  EXPECT_TRUE(host.stillAnswers());
+}
+
+// The documentation's own dialog is titled in the reader's language, and the reader can still
+// close the window while it is open.
+TEST(PageDialogs, DocumentationDialogNeverKeepsTheWindowOpen) {
+  SecurityHost host;
+  ASSERT_TRUE(host.show());
+  // The page waits for the answer in a loop of its own: what the reader sees is looked at, and
+  // the window closed, from within it.
+  QString title, text;
+  Qt::TextFormat format = Qt::AutoText;
+  bool closed = false;
+  QTimer watcher;
+  watcher.setInterval(50);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (host.window().dialogs().openCount() != 1) return;
+    watcher.stop();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+        title = box->windowTitle();
+        text = box->text();
+        format = box->textFormat();
+      }
+    }
+    closed = host.window().close();
+  });
+  watcher.start();
+  host.eval("setTimeout(function () { alert('<b>From the manual</b>'); }, 0); true");
+  ASSERT_TRUE(WaitFor([&] { return closed; }));
+  EXPECT_EQ(title, "Message from the documentation");
+  EXPECT_EQ(text, "<b>From the manual</b>");
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_FALSE(host.window().isVisible());
+  EXPECT_TRUE(WaitFor([&] { return host.window().dialogs().openCount() == 0; }));
+}
+
+// The sample start page sets the window title from its frame's reports: a web page shown in
+// that frame (the reader followed a link to the web) neither sets it nor learns of the host.
+TEST(SampleStartPage, WebPageInItsFrameNeitherSetsTheTitleNorHearsAnAnswer) {
+  LocalWebServer server(FixturePath("security-web"));
+  Host host;
+  fs::copy(fs::path(DOCHOST_SAMPLE_DOCS), host.folder(), fs::copy_options::recursive);
+  ASSERT_TRUE(host.show());
+  // The manual's own page reports itself, and the title follows it.
+  ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle().contains("Overview"); }))
+      << DumpLog(host);
+  const QString title = host.window().windowTitle();
+  host.eval(QStringLiteral("document.getElementById('content').src = '%1'; true")
+                .arg(server.url("deputy.htm")));
+  ASSERT_TRUE(WaitFor([&] { return server.requested().contains("/deputy-done"); }));
+  WaitFor([] { return false; }, 500);
+  EXPECT_EQ(host.window().windowTitle(), title);
+  EXPECT_FALSE(server.requested().contains("/deputy-answered"));
+  EXPECT_TRUE(host.system().opened.empty());
+}
+
 // A command or desktop link that a documentation page opens in a new window is carried out;
 // a page it opens so shows in a pop-up of its own, and the documentation stays.
 struct NewWindowCase {
@@ -167,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Security, NewWindowTest, ::testing::ValuesIn(kNewWindow
 // and could drive the top page's script: it is never loaded.
 struct ForeignFileCase {
   const char* name;
-  bool throughLink;  // reached through a symbolic link in the folder that leads out
+  const char* link;  // the name of a symbolic link in the folder that leads out, or null
 };
 
 class ForeignFileTest : public ::testing::TestWithParam<ForeignFileCase> {};
@@ -179,15 +262,27 @@ TEST_P(ForeignFileTest, FileFromOutsideIsNeitherLoadedNorHeard) {
          "top.eval(\"location.href = 'changetitle://Foreign'\");</script>";
   SecurityHost host;
   std::u16string url = FileUrlFromPath((outside.path() / "foreign.htm").u16string(), u'/');
-  if (GetParam().throughLink) {
-    fs::create_directory_symlink(outside.path(), host.folder() / "manual");
-    url = FileUrlFromPath((host.folder() / "manual" / "foreign.htm").u16string(), u'/');
+  if (const char* link = GetParam().link) {
+    fs::create_directory_symlink(outside.path(), host.folder() / link);
+    // The link's name as the engine's address holds it: bytes that are not UTF-8 escaped.
+    url = FileUrlFromPath(host.folder().u16string(), u'/') + u"/" +
+          QString::fromLatin1(QUrl::toPercentEncoding(QByteArray(link))).toStdU16String() +
+          u"/foreign.htm";
   }
   ASSERT_TRUE(host.show());
   host.eval(QStringLiteral("frame('%1'); true").arg(QString::fromStdU16String(url)));
+  // Refused as it is, or as the address reaches the host with a replacement character in
+  // place of the byte.
+  const std::u16string refused = u"Refused to load a file outside the documentation folder: ";
+  const std::u16string lossy = refused + FileUrlFromPath(host.folder().u16string(), u'/') + u"/";
   ASSERT_TRUE(WaitFor([&] {
-    return host.logged(u"Refused to load a file outside the documentation folder: " + url);
-  }));
+    for (const auto& line : host.log())
+      if (line == refused + url ||
+          (line.rfind(lossy, 0) == 0 && line.find(u"%EF%BF%BD") != std::u16string::npos))
+        return true;
+    return false;
+  })) << ToUtf8(url)
+      << DumpLog(host);
   WaitFor([] { return false; }, 500);
   EXPECT_TRUE(host.system().opened.empty());
   EXPECT_TRUE(host.window().windowTitle().isEmpty());
@@ -195,8 +290,15 @@ TEST_P(ForeignFileTest, FileFromOutsideIsNeitherLoadedNorHeard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Security, ForeignFileTest,
-                         ::testing::Values(ForeignFileCase{"OutsideTheFolder", false},
-                                           ForeignFileCase{"ThroughALinkLeavingIt", true}),
+                         ::testing::Values(ForeignFileCase{"OutsideTheFolder", nullptr},
+                                           ForeignFileCase{"ThroughALinkLeavingIt", "manual"},
+                                           // Read as UTF-8, the byte would name a missing
+                                           // file inside the folder.
+                                           ForeignFileCase{
+                                               "ThroughALinkNamedWithAByteThatIsNotUtf8", "\xFF"},
+                                           ForeignFileCase{"ThroughALinkWithALatin1Name",
+                                                           "Handb\xFC"
+                                                           "cher"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -142,28 +142,34 @@ TEST(Shell, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
   EXPECT_EQ(ReadFile(record), "1|" + ToUtf8(tricky) + "\n");
 }
 
-// The engine's settings the host makes for itself (where its helper lies on the medium) would
-// misdirect a browser built on the same engine that the opener starts.
-TEST(Shell, OpenerGetsTheReadersEnvironmentWithoutTheEnginesSettings) {
+// What the host changes in its own environment after it starts (its private HOME, removed at
+// exit; where the engine's helper lies on the medium) would misdirect the programs the opener
+// starts: they get the environment the host was started with.
+TEST(Shell, OpenerGetsTheReadersEnvironmentNotTheHostsOwn) {
   TempFolder bin;
   const fs::path record = bin.path() / "record.txt";
   const fs::path opener = bin.path() / "xdg-open";
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$READER_SETTING\" "
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s|%s|%s\\n' \"$READER_SETTING\" \"$HOME\" "
                            "\"${QTWEBENGINEPROCESS_PATH-unset}\" "
                            "\"${QTWEBENGINE_CHROMIUM_FLAGS-unset}\" > '"
                         << record.string() << ".part' && /bin/mv '" << record.string() << ".part' '"
                         << record.string() << "'\n";
   fs::permissions(opener, fs::perms::owner_all);
   const std::string oldPath = getenv("PATH");
+  const char* oldHome = getenv("HOME");
+  const std::string readerHome = oldHome ? oldHome : "";
   setenv("PATH", bin.path().c_str(), 1);
   setenv("READER_SETTING", "kept", 1);
-  setenv("QTWEBENGINEPROCESS_PATH", "/media/docs/dochost-runtime/libexec/QtWebEngineProcess", 1);
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--zygote-cmd-prefix=/lib64/ld-linux-x86-64.so.2", 1);
+  setenv("HOME", "/home/reader", 1);
 
   char* argv[] = {const_cast<char*>("dochost")};
   TLinuxSystem system(1, argv);
+  setenv("HOME", "/tmp/dochost-private/home", 1);
+  setenv("QTWEBENGINEPROCESS_PATH", "/media/docs/dochost-runtime/libexec/QtWebEngineProcess", 1);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--zygote-cmd-prefix=/lib64/ld-linux-x86-64.so.2", 1);
   EXPECT_EQ(system.ShellOpen(u"/docs/manual.pdf"), u"");
   setenv("PATH", oldPath.c_str(), 1);
+  setenv("HOME", readerHome.c_str(), 1);
   unsetenv("READER_SETTING");
   unsetenv("QTWEBENGINEPROCESS_PATH");
   unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -171,7 +177,7 @@ TEST(Shell, OpenerGetsTheReadersEnvironmentWithoutTheEnginesSettings) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(ReadFile(record), "kept|unset|unset\n");
+  EXPECT_EQ(ReadFile(record), "kept|/home/reader|unset|unset\n");
 }
 
 // An opener that cannot be started is reported, not lost on stderr.

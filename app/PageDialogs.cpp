@@ -1,0 +1,11 @@
+#include "app/PageDialogs.h"
+
+#include "app/NavigationPolicy.h"
+
+namespace dochost {
+
+bool ShowsPageDialog(std::u16string_view origin) {
+  return SchemeOf(origin) == u"file";
+}
+
+}  // namespace dochost

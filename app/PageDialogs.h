@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace dochost {
+
+// Whether a dialog that a page's script asks for (alert, confirm, prompt, the question before
+// leaving a page) is shown, judged by the origin of the frame that asked, as the engine
+// reports it. Only the documentation's own pages, local files (the host loads no others),
+// speak to the reader through the host's dialogs. Every other page gets none: an alert returns
+// at once, a question is answered no, a prompt as cancelled. So a framed web page can neither
+// put its words under the documentation's name, ask the reader for anything, nor hold the
+// window with a loop of dialogs.
+bool ShowsPageDialog(std::u16string_view origin);
+
+}  // namespace dochost
