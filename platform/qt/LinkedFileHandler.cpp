@@ -27,10 +27,12 @@ LinkedFileHandler::LinkedFileHandler(WebBrowser& browser, QObject* parent)
   connect(&browser_, &WebBrowser::fileLinkFollowed, this, &LinkedFileHandler::linkFollowed);
   connect(browser_.page()->profile(), &QWebEngineProfile::downloadRequested, this,
           &LinkedFileHandler::downloadRequested);
-  // A folder would be listed as a page: it goes where the rule says instead.
+  // A folder of the documentation would be listed as a page: it goes where the rule says
+  // instead. A folder outside it is shown as any file outside is, where the window lets it.
   connect(browser_.page(), &WebPage::navigationRequested, this,
           [this](const QUrl& url, bool, bool, bool* accept) {
             if (!*accept || !url.isLocalFile() || !QFileInfo(url.toLocalFile()).isDir()) return;
+            if (!isDocumentation || !isDocumentation(url)) return;
             *accept = false;
             decideWhenKnown(url, QFileInfo(url.toLocalFile()).fileName(), true, true);
           });
