@@ -72,6 +72,7 @@ struct CountingApplication : FakeApplication {
 struct Document {
   std::u16string url;
   bool documentation;  // a page of the documentation folder
+  bool empty = false;  // an inline or empty document, which counts as the one that made it
 };
 
 FUZZ_HARNESS Document PickDocument(std::uint8_t byte) {
@@ -84,7 +85,7 @@ FUZZ_HARNESS Document PickDocument(std::uint8_t byte) {
       {u"http://127.0.0.1:8000/evil.htm", false},
       {u"https://example.com/", false},
       {u"", false},
-      {u"about:srcdoc", false},
+      {u"about:srcdoc", false, true},
       {u"file:///tmp/elsewhere/page.htm", false},
       {d.fileUrl.substr(0, d.fileUrl.size() - 1) + u"-other/page.htm", false},
       {d.fileUrl + u"escape/secret.txt", false},
@@ -124,15 +125,19 @@ FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std
   const bool newWindow = (data[0] & 4) != 0;
   if (size < 2 + chainLength) return 0;
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  // A documentation request: every document of the chain is documentation, an empty one
+  // standing for the next (so never the last), and the top the control shows agrees.
   bool documentation = chainLength > 0;
   for (std::size_t i = 0; i < chainLength; ++i) {
     const Document document = PickDocument(data[1 + i]);
     params.SourceChain.push_back(document.url);
-    documentation = documentation && document.documentation;
+    const bool last = i + 1 == chainLength;
+    documentation = documentation && (document.empty ? !last : document.documentation);
   }
   const Document top = PickDocument(data[1 + chainLength]);
   params.TopURL = top.url;
-  documentation = documentation && top.documentation;
+  documentation = documentation && (top.documentation || top.empty ||
+                                    top.url == params.SourceChain.back());
   params.NewWindow = newWindow;
   const std::u16string url = TextFromBytes(data + 2 + chainLength, size - 2 - chainLength);
   params.URL = url;
