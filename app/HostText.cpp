@@ -444,30 +444,36 @@ const THostLanguage& HostLanguage(const TLocaleServices& locale) {
   return HostLanguage(DocumentationLanguageCode(locale));
 }
 
+namespace {
+
+// Replaces %1 and %2 at once, so that a number or a word put in is never read as a
+// placeholder.
+std::u16string Fill(std::u16string_view pattern, std::u16string_view first,
+                    std::u16string_view second = {}) {
+  std::u16string text;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == u'%' && i + 1 < pattern.size() &&
+        (pattern[i + 1] == u'1' || pattern[i + 1] == u'2')) {
+      text += pattern[i + 1] == u'1' ? first : second;
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::u16string HostTextWith(const THostLanguage& language, THostText text,
                             std::u16string_view value) {
-  std::u16string result(language[text]);
-  // Put in once: the value is never read as a placeholder itself.
-  if (const auto at = result.find(u"%1"); at != std::u16string::npos) result.replace(at, 2, value);
-  return result;
+  return Fill(language[text], value);
 }
 
 std::u16string MatchCount(const THostLanguage& language, int active, int total) {
-  std::u16string text(language[THostText::MatchOf]);
-  // Both numbers are put in at once: a number is never read as a placeholder.
-  const auto first = text.find(u"%1");
-  const auto second = text.find(u"%2");
-  if (first == std::u16string::npos || second == std::u16string::npos) return text;
-  const std::u16string a = ToDecimal(static_cast<std::uint64_t>(active < 0 ? 0 : active));
-  const std::u16string b = ToDecimal(static_cast<std::uint64_t>(total < 0 ? 0 : total));
-  if (first < second) {
-    text.replace(second, 2, b);
-    text.replace(first, 2, a);
-  } else {
-    text.replace(first, 2, a);
-    text.replace(second, 2, b);
-  }
-  return text;
+  return Fill(language[THostText::MatchOf],
+              ToDecimal(static_cast<std::uint64_t>(active < 0 ? 0 : active)),
+              ToDecimal(static_cast<std::uint64_t>(total < 0 ? 0 : total)));
 }
 
 // The search panel's words.
@@ -532,22 +538,6 @@ constexpr TSearchLanguage kSearchLanguages[] = {
       u"%1 個頁面", u"%1 個頁面", u"%1 個頁面", u"顯示 %1 的搜尋結果"}},
 };
 
-// Replaces %1 and %2 at once, so that a number or a word put in is never read as a
-// placeholder.
-std::u16string Fill(std::u16string_view pattern, std::u16string_view first,
-                    std::u16string_view second = {}) {
-  std::u16string text;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == u'%' && i + 1 < pattern.size() &&
-        (pattern[i + 1] == u'1' || pattern[i + 1] == u'2')) {
-      text += pattern[i + 1] == u'1' ? first : second;
-      ++i;
-    } else {
-      text += pattern[i];
-    }
-  }
-  return text;
-}
 
 }  // namespace
 

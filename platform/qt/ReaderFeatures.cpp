@@ -14,7 +14,6 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWheelEvent>
@@ -23,6 +22,7 @@
 #include "app/Commands.h"
 #include "app/HostKeys.h"
 #include "platform/qt/FindBar.h"
+#include "platform/qt/PageScripts.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/WebBrowser.h"
@@ -219,21 +219,10 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
   // The engine keeps a zoom factor per site; the reader's factor holds for every page.
   connect(view_->page(), &QWebEnginePage::loadFinished, this, [this] { keepZoom(); });
 
-  QWebEngineScript use;
-  use.setName(QStringLiteral("dochost-reader-use"));
-  use.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  use.setWorldId(QWebEngineScript::ApplicationWorld);
-  use.setRunsOnSubFrames(true);
-  use.setSourceCode(kUseScript);
-  view_->page()->scripts().insert(use);
-
-  QWebEngineScript print;
-  print.setName(QStringLiteral("dochost-window-print"));
-  print.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  print.setWorldId(QWebEngineScript::MainWorld);
-  print.setRunsOnSubFrames(true);
-  print.setSourceCode(kPrintScript);
-  view_->page()->scripts().insert(print);
+  RunInEveryDocument(*view_->page(), QStringLiteral("dochost-reader-use"),
+                     QWebEngineScript::ApplicationWorld, true, kUseScript);
+  RunInEveryDocument(*view_->page(), QStringLiteral("dochost-window-print"),
+                     QWebEngineScript::MainWorld, true, kPrintScript);
 
   connect(view_, &QWebEngineView::printFinished, this, &ReaderFeatures::printDone);
   connect(view_, &QWebEngineView::pdfPrintingFinished, this,

@@ -8,7 +8,6 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "app/Text.h"
 #include "platform/qt/NavigationHook.h"
 #include "platform/qt/PageDialogs.h"
+#include "platform/qt/PageScripts.h"
 
 namespace dochost {
 
@@ -134,20 +134,11 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
   channel_->registerObject(kEndpointName, endpoint);
   page_->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
 
-  QWebEngineScript hook;
-  hook.setName(QStringLiteral("dochost-navigation-hook"));
-  hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  hook.setWorldId(QWebEngineScript::ApplicationWorld);
-  hook.setRunsOnSubFrames(true);
-  hook.setSourceCode(NavigationHookScript(kEndpointName, kEndpointMethod));
-  page_->scripts().insert(hook);
-  QWebEngineScript pageWorld;
-  pageWorld.setName(QStringLiteral("dochost-page-world"));
-  pageWorld.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  pageWorld.setWorldId(QWebEngineScript::MainWorld);
-  pageWorld.setRunsOnSubFrames(true);
-  pageWorld.setSourceCode(PageWorldScript());
-  page_->scripts().insert(pageWorld);
+  RunInEveryDocument(*page_, QStringLiteral("dochost-navigation-hook"),
+                     QWebEngineScript::ApplicationWorld, true,
+                     NavigationHookScript(kEndpointName, kEndpointMethod));
+  RunInEveryDocument(*page_, QStringLiteral("dochost-page-world"), QWebEngineScript::MainWorld,
+                     true, PageWorldScript());
 
   connect(endpoint, &NavigationEndpoint::navigationRequested, this, &WebBrowser::relayed);
   connect(endpoint, &NavigationEndpoint::printRequested, this, &WebBrowser::printRequested);

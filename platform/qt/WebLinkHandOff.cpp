@@ -1,9 +1,9 @@
 #include "platform/qt/WebLinkHandOff.h"
 
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 #include "platform/qt/NavigationHook.h"
+#include "platform/qt/PageScripts.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebBrowser.h"
 
@@ -46,13 +46,8 @@ void WebLinkHandOff::startPageLoaded() {
         if (choice_ == TWebLinks::Browser) {
           const QString mark = WebLinksMarkScript(folderUrl_);
           // Every top document from now on, and the one shown already.
-          QWebEngineScript script;
-          script.setName(QStringLiteral("dochost-web-links"));
-          script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-          script.setWorldId(QWebEngineScript::ApplicationWorld);
-          script.setRunsOnSubFrames(false);
-          script.setSourceCode(mark);
-          browser_.page()->scripts().insert(script);
+          RunInEveryDocument(*browser_.page(), QStringLiteral("dochost-web-links"),
+                             QWebEngineScript::ApplicationWorld, false, mark);
           browser_.page()->runJavaScript(mark, QWebEngineScript::ApplicationWorld);
         }
         decided_ = true;
