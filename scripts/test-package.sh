@@ -155,6 +155,18 @@ host_window() {
   local pid
   pid=$(host_pid) && [ -n "$pid" ] && xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1
 }
+# Starts the start script on MEDIUM and checks that it gives up with PATTERN in its words.
+script_refuses() { # NAME MEDIUM PATTERN
+  start_command=(sh MOUNT/autorun.sh)
+  start_host ro-bind "$2"
+  start_command=()
+  if wait_for "! kill -0 $host" 30 && grep -q "$3" "$work/out/host.log"; then
+    pass "$1"
+  else
+    fail "$1"
+    sed 's/^/#   /' "$work/out/host.log"
+  fi
+}
 confirm_box() { # presses Enter in the host's message box
   local window
   window=$(host_window) && xdotool windowfocus --sync "$window" key Return
@@ -177,15 +189,8 @@ if grep -q "version .* not found" <<<"$listing"; then
   check "too old: started directly, the loader names what is missing" \
     grep -q "version .* not found" "$work/out/host.log"
   stop_host
-  start_command=(sh MOUNT/autorun.sh)
-  start_host ro-bind "$probe"
-  start_command=()
-  if wait_for "! kill -0 $host" 30 && grep -q 'older than it needs' "$work/out/host.log"; then
-    pass "too old: the start script says the system is too old"
-  else
-    fail "too old: the start script says the system is too old"
-    sed 's/^/#   /' "$work/out/host.log"
-  fi
+  script_refuses "too old: the start script says the system is too old" "$probe" \
+    'older than it needs'
   check "too old: the message is shown in a window" \
     grep -q 'older than it needs' "$work/out/dialog.txt"
   stop_host
@@ -340,15 +345,8 @@ medium_starts "DVD without Rock Ridge (mode 0400)" ro-bind "$(iso_medium dvd-pla
 noexec=$work/noexec
 mkdir -p "$noexec"
 if mount --bind "$probe" "$noexec" && mount -o remount,bind,ro,noexec "$noexec"; then
-  start_command=("${by_script[@]}")
-  start_host ro-bind "$noexec"
-  start_command=()
-  if wait_for "! kill -0 $host" 30 && grep -q 'noexec' "$work/out/host.log"; then
-    pass "noexec mount: the start script says that no program may run there"
-  else
-    fail "noexec mount: the start script says that no program may run there"
-    sed 's/^/#   /' "$work/out/host.log"
-  fi
+  script_refuses "noexec mount: the start script says that no program may run there" \
+    "$noexec" 'noexec'
   check "noexec mount: the message is shown in a window" grep -q 'noexec' "$work/out/dialog.txt"
   stop_host
   echo "noexec mount|no (says why)|sh <folder>/autorun.sh" >>"$starts"
