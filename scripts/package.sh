@@ -212,7 +212,9 @@ standin=libarc4random-standin.so.1
 gcc -O2 -shared -fPIC -Wall -Wextra -Werror -Wl,-soname,$standin -o "$rt/lib/$standin" \
   packaging/arc4random.c
 for file in "$rt"/lib/libcups.so.2 "$rt"/lib/libevent-2.1.so.7; do
-  objdump -T "$file" | grep -qE '\(GLIBC_2\.36\) +arc4random' ||
+  # Read whole first: grep -q stopping early would end objdump with SIGPIPE under pipefail.
+  symbols=$(objdump -T "$file")
+  grep -qE '\(GLIBC_2\.36\) +arc4random' <<<"$symbols" ||
     { echo "$file no longer uses arc4random: leave the stand-in out" >&2; exit 1; }
   patchelf --add-needed "$standin" "$file"
 done
