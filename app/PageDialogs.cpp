@@ -4,8 +4,8 @@
 
 namespace dochost {
 
-bool ShowsPageDialog(std::u16string_view origin) {
-  return SchemeOf(origin) == u"file";
+bool ShowsPageDialog(std::u16string_view origin, bool windowShowsDocumentation) {
+  return windowShowsDocumentation && SchemeOf(origin) == u"file";
 }
 
 }  // namespace dochost

@@ -10,7 +10,9 @@ namespace dochost {
 // speak to the reader through the host's dialogs. Every other page gets none: an alert returns
 // at once, a question is answered no, a prompt as cancelled. So a framed web page can neither
 // put its words under the documentation's name, ask the reader for anything, nor hold the
-// window with a loop of dialogs.
-bool ShowsPageDialog(std::u16string_view origin);
+// window with a loop of dialogs. A file's origin names no folder, so a file from outside the
+// documentation, shown as the window's page, would pass for it: dialogs come only while the
+// window shows a documentation page (`windowShowsDocumentation`).
+bool ShowsPageDialog(std::u16string_view origin, bool windowShowsDocumentation);
 
 }  // namespace dochost

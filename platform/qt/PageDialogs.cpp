@@ -16,7 +16,8 @@ PageDialogs::PageDialogs(QWidget* window, QWidget* view, const THostLanguage& la
 
 bool PageDialogs::shows(const QUrl& origin) {
   const QString name = origin.toString(QUrl::FullyEncoded);
-  if (ShowsPageDialog(ToU16(name))) return true;
+  if (ShowsPageDialog(ToU16(name), windowShowsDocumentation && windowShowsDocumentation()))
+    return true;
   if (!refused_.contains(name)) {
     refused_.insert(name);
     if (diagnostic)

@@ -33,6 +33,8 @@ class PageDialogs : public QObject {
   // How many dialogs are open now.
   int openCount() const { return static_cast<int>(open_.size()); }
 
+  // Whether the window shows a page of the documentation now.
+  std::function<bool()> windowShowsDocumentation;
   // A line for the diagnostic log: a page that was refused its dialogs, once per origin.
   std::function<void(const QString& line)> diagnostic;
 

@@ -11,23 +11,30 @@ namespace {
 TEST(PageDialogs, OnlyTheDocumentationsFilesSpeakThroughTheHostsDialogs) {
   const struct {
     std::u16string_view origin;
+    bool windowShowsDocumentation;
     bool shown;
   } cases[] = {
       // The engine names a local file's origin by its scheme alone.
-      {u"file:///", true},
-      {u"file://", true},
-      {u"FILE:///", true},
-      {u"http://127.0.0.1:8000", false},
-      {u"https://example.com", false},
-      {u"data:", false},
-      {u"blob:http://example.com/x", false},
-      {u"about:blank", false},
-      {u"qrc:", false},
+      {u"file:///", true, true},
+      {u"file://", true, true},
+      {u"FILE:///", true, true},
+      {u"http://127.0.0.1:8000", true, false},
+      {u"https://example.com", true, false},
+      {u"data:", true, false},
+      {u"blob:http://example.com/x", true, false},
+      {u"about:blank", true, false},
+      {u"qrc:", true, false},
       // No origin the engine could name: nothing vouches for it.
-      {u"", false},
-      {u"file", false},
+      {u"", true, false},
+      {u"file", true, false},
+      // A file from outside the folder, shown as the window's page after a documentation link:
+      // its origin reads like the documentation's.
+      {u"file:///", false, false},
+      {u"http://127.0.0.1:8000", false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(ShowsPageDialog(c.origin), c.shown) << ToUtf8(c.origin);
+  for (const auto& c : cases)
+    EXPECT_EQ(ShowsPageDialog(c.origin, c.windowShowsDocumentation), c.shown)
+        << ToUtf8(c.origin) << " " << c.windowShowsDocumentation;
 }
 
 }  // namespace
