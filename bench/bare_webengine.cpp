@@ -1,7 +1,6 @@
 // The bare engine the start-up benchmark compares dochost against: one QWebEngineView showing
 // one page, with the engine settings and Chromium arguments dochost starts the engine with
-// (off-the-record profile, the same page settings, --disable-ipc-flooding-protection), and
-// nothing else: no web channel, no injected script, no reader features.
+// (off-the-record profile, the same page settings), and nothing else: no web channel, no injected script, no reader features.
 //
 //   bare_webengine PAGE
 //
@@ -13,7 +12,8 @@
 // add, separated by commas: "channel" (a QWebChannel in the application script world, whose
 // object answers getlanguage:// with setLanguage("ENWW") and sets the window title for
 // changetitle://), "hook" (dochost's navigation hook script, injected into every frame at
-// document creation, which hands command navigations to that object),
+// document creation, which hands command navigations to that object, with the page world's
+// stand-ins for window.open and a frame's src that hand their commands to it),
 // "window" (the view inside a fixed-size QWidget with a layout, as dochost's window holds
 // it), "findbar" (a hidden find bar built at start-up like dochost's: a line edit, a label
 // sized with font metrics and three tool buttons with style icons). BARE_ENGINE_FLAGS adds Chromium
@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "platform/qt/NavigationHook.h"
+#include "platform/qt/PageScripts.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ class Endpoint : public QObject {
  public:
   Endpoint(QWebEnginePage* page, QWidget* window) : QObject(page), page_(page), window_(window) {}
   // The hook's relay: the kind of navigation, its URL and the sender's chain (unchecked here).
-  Q_INVOKABLE void navigate(const QString&, const QString& url, const QVariant&) {
+  Q_INVOKABLE void navigate(const QString&, const QString& url, const QVariant&,
+                            const QVariant&) {
     if (OpenBrowserCommand(url)) return;
     const QString title = QStringLiteral("changetitle://");
     if (url.startsWith(QStringLiteral("getlanguage://")))
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
   const QString page = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
   const QStringList parts = qEnvironmentVariable("BARE_ADD").split(',', Qt::SkipEmptyParts);
 
-  std::vector<std::string> arguments = {"", "--webEngineArgs", "--disable-ipc-flooding-protection"};
+  std::vector<std::string> arguments = {"", "--webEngineArgs"};
   for (const QString& flag :
        qEnvironmentVariable("BARE_ENGINE_FLAGS").split(' ', Qt::SkipEmptyParts))
     arguments.push_back(flag.toStdString());
@@ -172,6 +174,8 @@ int main(int argc, char** argv) {
     hook.setSourceCode(
         dochost::NavigationHookScript(QStringLiteral("dochost"), QStringLiteral("navigate")));
     webPage.scripts().insert(hook);
+    dochost::RunInEveryDocument(webPage, QStringLiteral("page world"),
+                                QWebEngineScript::MainWorld, true, dochost::PageWorldScript());
   }
 
   if (Adds(parts, "findbar")) {

@@ -263,11 +263,6 @@ std::vector<const char*> EngineArguments() {
       // An empty program name: Qt shows it in place of an empty window title.
       "",
       "--webEngineArgs",
-      // The engine drops navigations beyond 200 per 10 seconds per frame; every command a
-      // page sends is a navigation, and none may be lost. The page hook sees a command only
-      // once the engine has let its navigation through, so the protection cannot stay on
-      // until the hook takes commands before that.
-      "--disable-ipc-flooding-protection",
       // Nothing is written to disk on the engine's own account either.
       "--disable-gpu-shader-disk-cache",
   };

@@ -12,6 +12,7 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "app/AppLog.h"
 #include "app/NavigationPolicy.h"
 #include "app/Text.h"
 #include "platform/qt/NavigationHook.h"
@@ -96,6 +97,14 @@ QWebEnginePage* WebPage::createWindow(WebWindowType) {
   return page;
 }
 
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                       const QString& source) {
+  // The engine's own words when it drops a frame's navigations (at most once per frame in ten
+  // seconds): a command sent by one of them never reaches the host.
+  if (message.startsWith(QLatin1String("Throttling navigation to prevent the browser from hanging")))
+    emit navigationsThrottled(source);
+}
+
 void WebPage::javaScriptAlert(const QUrl& origin, const QString& text) {
   if (dialogs_) dialogs_->alert(origin, text);
 }
@@ -149,6 +158,11 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
             *accept = navigationRequested(url, linkClicked, isMainFrame);
           });
   connect(page_, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
+  connect(page_, &WebPage::navigationsThrottled, this, [this](const QString& source) {
+    diagnostic(QStringLiteral("Navigations dropped by the engine (over 200 in 10 seconds from "
+                              "one frame), commands among them lost: %1")
+                   .arg(source.isEmpty() ? QStringLiteral("no page") : FromU16(LoggedUrl(ToU16(source)))));
+  });
   connect(page_, &QWebEnginePage::iconChanged, this, [this](const QIcon& icon) {
     if (!icon.isNull() && page_->url().adjusted(QUrl::RemoveFragment) == startUrl_)
       emit startPageIconChanged(icon);

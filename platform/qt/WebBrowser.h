@@ -56,12 +56,17 @@ class WebPage : public QWebEnginePage {
   // `linkClicked` is true for a link followed (the engine counts a page script's navigation
   // as one too).
   void navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept);
+  // The engine stopped navigations of a frame that went beyond its limit; `source` is what
+  // the engine names as their source.
+  void navigationsThrottled(const QString& source);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
   // A new window gets the page of a pop-up that waits for the host's decision (see
   // PopupWindow); without one connected, none opens.
   QWebEnginePage* createWindow(WebWindowType) override;
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                int line, const QString& source) override;
   void javaScriptAlert(const QUrl& origin, const QString& text) override;
   bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
   bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& defaultValue,

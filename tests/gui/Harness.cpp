@@ -91,6 +91,12 @@ bool Host::logged(const std::u16string& line) {
   return false;
 }
 
+int Host::linesStartingWith(std::u16string_view start) {
+  int n = 0;
+  for (const auto& line : log()) n += line.rfind(start, 0) == 0;
+  return n;
+}
+
 bool Host::killRenderer() {
   qint64 pid = 0;
   WaitFor([&] { return (pid = window_->browser().page()->renderProcessPid()) > 0; });

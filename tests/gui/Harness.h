@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/SystemLinux.h"
@@ -59,6 +60,8 @@ class Host {
   bool waitForScript(const QString& condition, int timeoutMs = 15000);
   // Whether any log line is exactly `line`.
   bool logged(const std::u16string& line);
+  // How many lines of the log start with `start`.
+  int linesStartingWith(std::u16string_view start);
   // Kills the page's renderer process, as a crash would end it.
   bool killRenderer();
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/Paths.h"
 #include "app/Text.h"
 #include "tests/gui/Harness.h"
 
@@ -19,9 +20,7 @@ struct BadInputCase {
 };
 
 bool AnyLogLineStartsWith(Host& host, std::u16string_view start) {
-  for (const auto& line : host.log())
-    if (line.rfind(start, 0) == 0) return true;
-  return false;
+  return host.linesStartingWith(start) > 0;
 }
 
 const BadInputCase kCases[] = {
@@ -106,10 +105,11 @@ const BadInputCase kCases[] = {
            30000));
        for (const auto& l : host.log()) EXPECT_LT(l.size(), 2200u);
      }},
+    // The engine lets a frame make 200 navigations in ten seconds and drops the rest.
     {"PageNavigatingItselfInATightLoop",
      "for (var i = 0; i < 2000; i++) location.href = 'sub/page2.htm?' + i; true",
      [](Host& host, const std::u16string&) {
-       ASSERT_TRUE(host.waitForScript("location.search === '?1999'"));
+       ASSERT_TRUE(host.waitForScript("location.search === '?199'"));
      }},
 };
 
@@ -122,16 +122,18 @@ TEST_P(BadInputTest, EndsSoundlyAndTheHostStillAnswers) {
   WaitFor([] { return false; }, 300);
   GetParam().check(host, host.folder().u16string() + u"/");
 
-  // Still alive and answering: a fresh page asks for the language and gets it.
+  // Still alive and answering: a fresh page asks for the language and gets it. The host loads
+  // it, and the page asks by window.open: a page that used up the engine's allowance of
+  // navigations gets no more for ten seconds.
   const QString onStartPage =
       "typeof setLanguage === 'function' && location.search === '' && "
       "document.readyState === 'complete'";
   if (!host.eval(onStartPage).toBool()) {
-    host.eval("location.href = 'file://" +
-              QString::fromStdString((host.folder() / "index.htm").string()) + "'; true");
+    host.window().browser().Navigate(
+        FileUrlFromPath((host.folder() / "index.htm").u16string(), u'/'));
     ASSERT_TRUE(host.waitForScript(onStartPage));
   }
-  host.eval("window.languages = []; location.href = 'getlanguage://'; true");
+  host.eval("window.languages = []; window.open('getlanguage://'); true");
   EXPECT_TRUE(host.waitForScript("window.languages.length === 1"));
 }
 

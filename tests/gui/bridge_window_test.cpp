@@ -210,15 +210,58 @@ TEST(Bridge, OrdinaryLinksAreLoggedAndLoad) {
   EXPECT_TRUE(found);
 }
 
-TEST(Bridge, BurstOfTenThousandCommandsArrivesCompleteAndInOrder) {
+// The ways a page sends a command that the host takes before the engine sees a navigation:
+// the engine's limit on a frame's navigations never applies to them, so none is lost.
+struct BurstCase {
+  const char* name;
+  const char* send;  // script that sends the command `u`, with a frame `f` and a link `a`
+};
+
+const BurstCase kBurstCases[] = {
+    {"WindowOpen", "window.open(u)"},
+    {"FrameSrc", "f.src = u"},
+    {"FrameSrcAttribute", "f.setAttribute('src', u)"},
+    {"LinkClickedByScript", "a.href = u; a.click()"},
+};
+
+class BurstTest : public ::testing::TestWithParam<BurstCase> {};
+
+TEST_P(BurstTest, TenThousandCommandsArriveCompleteAndInOrder) {
   CommandsHost host;
   ASSERT_TRUE(host.show());
-  host.eval("for (var i = 0; i < 10000; i++) location.href = 'changetitle://n' + i; true");
+  host.eval(QStringLiteral("var f = document.body.appendChild(document.createElement('iframe'));"
+                           "var a = document.body.appendChild(document.createElement('a'));"
+                           "for (var i = 0; i < 10000; i++) { var u = 'changetitle://n' + i; %1; }"
+                           "true")
+                .arg(GetParam().send));
   ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle() == "n9999"; }, 60000));
   std::vector<std::u16string> titles;
   for (const auto& line : host.log())
     if (line.rfind(u"Received command: changetitle://n", 0) == 0) titles.push_back(line);
   ASSERT_EQ(titles.size(), 10000u);
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    ASSERT_EQ(titles[i], u"Received command: changetitle://n" + ToDecimal(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, BurstTest, ::testing::ValuesIn(kBurstCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Setting location is a navigation, which the engine counts before the host can see it: past
+// 200 in ten seconds a frame's navigations are dropped. The first ones arrive in order, and
+// the log says that others were lost rather than staying silent.
+TEST(Bridge, NavigationsPastTheEnginesLimitAreReportedNotSilentlyLost) {
+  CommandsHost host;
+  ASSERT_TRUE(host.show());
+  host.eval("for (var i = 0; i < 1000; i++) location.href = 'changetitle://n' + i; true");
+  ASSERT_TRUE(WaitFor([&] {
+    return host.linesStartingWith(u"Navigations dropped by the engine (over 200 in 10 seconds "
+                                  u"from one frame), commands among them lost: ") > 0;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle() == "n199"; }));
+  std::vector<std::u16string> titles;
+  for (const auto& line : host.log())
+    if (line.rfind(u"Received command: changetitle://n", 0) == 0) titles.push_back(line);
+  ASSERT_EQ(titles.size(), 200u);
   for (std::size_t i = 0; i < titles.size(); ++i)
     ASSERT_EQ(titles[i], u"Received command: changetitle://n" + ToDecimal(i));
 }

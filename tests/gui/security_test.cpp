@@ -53,11 +53,6 @@ class SecurityHost : public Host {
     eval("window.languages = []; location.href = 'getlanguage://'; true");
     return waitForScript("window.languages.length === 1");
   }
-  int linesStartingWith(std::u16string_view start) {
-    int n = 0;
-    for (const auto& line : log()) n += line.rfind(start, 0) == 0;
-    return n;
-  }
 };
 
 // What a web page framed by the documentation tries.
@@ -112,6 +107,25 @@ TEST_P(HostileFrameTest, FramedWebPageGetsNoService) {
 INSTANTIATE_TEST_SUITE_P(Security, HostileFrameTest, ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A framed web page navigating in a loop would flood the host with navigations: the engine
+// holds every frame to 200 in ten seconds, and drops the rest before the host is asked.
+TEST(Flood, FramedWebPageIsHeldToTheEnginesLimit) {
+  LocalWebServer server(FixturePath("security-web"));
+  SecurityHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.frame(server.url("hostile.htm")));
+  host.eval("tell('flood'); true");
+  ASSERT_TRUE(WaitFor([&] {
+    return host.linesStartingWith(u"Navigations dropped by the engine (over 200 in 10 seconds "
+                                  u"from one frame), commands among them lost: http") > 0;
+  })) << DumpLog(host);
+  WaitFor([] { return false; }, 1000);
+  EXPECT_LE(host.linesStartingWith(u"Received command: " +
+                                   server.url("other.htm?").toStdU16String()),
+            200);
+  EXPECT_TRUE(host.stillAnswers());
+}
+
 // A web page's dialogs would speak with the documentation's voice (and a prompt could ask
 // the reader for anything): it gets none, and its loop of dialogs ends at once.
 TEST(PageDialogs, FramedWebPageGetsNoDialogs) {
@@ -135,6 +149,24 @@ TEST(PageDialogs, FramedWebPageGetsNoDialogs) {
             1)
       << DumpLog(host);
   EXPECT_TRUE(host.stillAnswers());
+}
+
+// A file from outside the folder, shown as the window's page because the documentation led
+// there, has the same origin as the documentation's files: it still gets no dialogs.
+TEST(PageDialogs, FileFromOutsideShownAsTheWindowsPageGetsNoDialogs) {
+  TempFolder outside;
+  std::ofstream(outside.path() / "foreign.htm")
+      << "<script>var n = 0; for (var i = 0; i < 3; i++) { alert('From outside'); n++; }"
+         "document.title = 'done ' + n + ' ' + prompt('Licence key');</script>";
+  const std::u16string url =
+      FileUrlFromPath((outside.path() / "foreign.htm").u16string(), u'/');
+  SecurityHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.onStartPage());
+  host.eval(QStringLiteral("location.href = '%1'; true").arg(QString::fromStdU16String(url)));
+  ASSERT_TRUE(host.waitForScript("document.title === 'done 3 null'")) << DumpLog(host);
+  EXPECT_EQ(host.window().dialogs().openCount(), 0);
+  EXPECT_EQ(host.linesStartingWith(u"Refused dialogs from file:"), 1) << DumpLog(host);
 }
 
 // The documentation's own dialog is titled in the reader's language, and the reader can still
