@@ -16,4 +16,11 @@ inline constexpr std::u16string_view kGetLanguage = u"getlanguage://";
 inline constexpr std::array<std::u16string_view, 5> kCommandPrefixes = {
     kOpenFolder, kOpenBrowser, kChangeTitle, kChangeCloseMenu, kGetLanguage};
 
+// Whether `url` is a command: it holds one of the prefixes anywhere, as the bridge finds them.
+inline bool IsCommandUrl(std::u16string_view url) {
+  for (const auto prefix : kCommandPrefixes)
+    if (url.find(prefix) != std::u16string_view::npos) return true;
+  return false;
+}
+
 }  // namespace dochost

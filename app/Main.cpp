@@ -202,10 +202,8 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
   const std::u16string& url = Params.URL;
   appLog_.Add(u"Received command: " + LoggedUrl(url));
 
-  bool isCommand = false;
-  for (const auto prefix : kCommandPrefixes) isCommand = isCommand || Contains(url, prefix);
   std::u16string foreign;
-  if (isCommand) {
+  if (IsCommandUrl(url)) {
     // Only the documentation's own pages may drive the host: a web page, a page framed by
     // one, or a command that no page's own navigation carried (a redirect) gets nothing.
     if (!SentByDocumentation(Params, foreign)) {

@@ -14,6 +14,9 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
+// The window's designed client area and where its frame goes: 1022 × 625 at (10, 10).
+inline constexpr TRect kDesignedClientArea = {10, 10, 1022, 625};
+
 // Where the window's frame goes when it opens: the designed rectangle (frame included) as it
 // is where the screen's available area (the screen less panels and docks) holds it. Otherwise
 // each direction on its own: a window that is too big is made as big as the area and put at

@@ -185,8 +185,9 @@ void MainWindow::fitToScreen() {
   const QMargins margins = frameMargins();
   const QScreen* screen = this->screen();
   const QRect area = screen ? screen->availableGeometry() : QRect();
-  const TRect designed = {kLeft, kTop, kClientWidth + margins.left() + margins.right(),
-                          kClientHeight + margins.top() + margins.bottom()};
+  const TRect designed = {kDesignedClientArea.Left, kDesignedClientArea.Top,
+                          kDesignedClientArea.Width + margins.left() + margins.right(),
+                          kDesignedClientArea.Height + margins.top() + margins.bottom()};
   const TRect fitted = FitToArea(designed, ToRect(area));
   clientSize_ = QSize(std::max(1, fitted.Width - margins.left() - margins.right()),
                       std::max(1, fitted.Height - margins.top() - margins.bottom()));

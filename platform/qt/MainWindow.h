@@ -8,6 +8,7 @@
 #include "app/HostText.h"
 #include "app/Main.h"
 #include "app/Platform.h"
+#include "app/WindowGeometry.h"
 #include "platform/qt/WebBrowser.h"
 
 class QTranslator;
@@ -28,11 +29,6 @@ class X11WindowHints;
 class MainWindow : public QWidget, public TFormWindow {
   Q_OBJECT
  public:
-  static constexpr int kClientWidth = 1022;
-  static constexpr int kClientHeight = 625;
-  static constexpr int kLeft = 10;
-  static constexpr int kTop = 10;
-
   MainWindow(TApplication& application, TSystem& system, const TLocaleServices& locale,
              QWebEngineProfile* profile);
   ~MainWindow() override;
@@ -85,7 +81,7 @@ class MainWindow : public QWidget, public TFormWindow {
   // The window system keeps the border from being dragged (X11 hints, the Windows style).
   bool borderFixedBySystem_ = false;
   // The client size the window has when it is neither maximized nor minimized.
-  QSize clientSize_{kClientWidth, kClientHeight};
+  QSize clientSize_{kDesignedClientArea.Width, kDesignedClientArea.Height};
   // The frame the last fit was made for.
   QMargins fittedFrame_;
   bool fitting_ = false;

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "app/Commands.h"
+#include "app/FramePrinting.h"
 #include "app/HostKeys.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/PageScripts.h"
@@ -39,13 +40,9 @@ constexpr int kWheelNotch = 120;
 // printer's full 1200 dpi would take half a gigabyte of memory.
 constexpr int kMaxPrintResolution = 300;
 
-// A command's pseudo-URL, which means nothing to a reader outside the page; found as the host
-// finds commands, anywhere in the address.
+// A command's pseudo-URL, which means nothing to a reader outside the page.
 bool IsCommandLink(const QUrl& link) {
-  const std::u16string url = ToU16(link.toString(QUrl::FullyEncoded));
-  for (const auto prefix : kCommandPrefixes)
-    if (url.find(prefix) != std::u16string::npos) return true;
-  return false;
+  return IsCommandUrl(ToU16(link.toString(QUrl::FullyEncoded)));
 }
 
 // When the reader last clicked or scrolled in a document (by wheel or keyboard), kept on its
@@ -403,28 +400,14 @@ bool ReaderFeatures::startPrint() {
 QUrl ReaderFeatures::frameToPrint(const QVariant& frames) const {
   if (!isDocumentation) return {};
   const QVariantList result = frames.toList();
-  const double pageArea = result.value(0).toDouble();
-  QUrl largest, lastUsed;
-  double largestArea = 0, framesArea = 0, lastUse = 0;
+  std::vector<TFrameOnScreen> onScreen;
   for (const QVariant& entry : result.value(1).toList()) {
     const QVariantList frame = entry.toList();
     const QUrl url(frame.value(0).toString());
-    const double area = frame.value(1).toDouble();
-    const double use = frame.value(2).toDouble();
-    if (area <= 0 || !isDocumentation(url)) continue;
-    framesArea += area;
-    if (area > largestArea) {
-      largestArea = area;
-      largest = url;
-    }
-    if (use > lastUse) {
-      lastUse = use;
-      lastUsed = url;
-    }
+    onScreen.push_back({ToU16(url.toString(QUrl::FullyEncoded)), frame.value(1).toDouble(),
+                        frame.value(2).toDouble(), isDocumentation(url)});
   }
-  // A page that only embeds a small frame is itself what the reader reads.
-  if (framesArea * 2 < pageArea) return {};
-  return lastUsed.isEmpty() ? largest : lastUsed;
+  return QUrl(FromU16(FrameToPrint(result.value(0).toDouble(), onScreen)));
 }
 
 void ReaderFeatures::printDocument(const QUrl& frame) {

@@ -1,0 +1,20 @@
+#include "app/FramePrinting.h"
+
+namespace dochost {
+
+std::u16string FrameToPrint(double pageArea, const std::vector<TFrameOnScreen>& frames) {
+  const TFrameOnScreen* largest = nullptr;
+  const TFrameOnScreen* lastUsed = nullptr;
+  double framesArea = 0;
+  for (const TFrameOnScreen& frame : frames) {
+    if (frame.Area <= 0 || !frame.Documentation) continue;
+    framesArea += frame.Area;
+    if (!largest || frame.Area > largest->Area) largest = &frame;
+    if (frame.LastUse > 0 && (!lastUsed || frame.LastUse > lastUsed->LastUse)) lastUsed = &frame;
+  }
+  if (framesArea * 2 < pageArea) return {};
+  if (lastUsed) return lastUsed->Url;
+  return largest ? largest->Url : std::u16string();
+}
+
+}  // namespace dochost
