@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/AppLog.h"
@@ -207,10 +208,21 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
     // Only the documentation's own pages may drive the host: a web page, a page framed by
     // one, or a command that no page's own navigation carried (a redirect) gets nothing.
     if (!SentByDocumentation(Params, foreign)) {
-      appLog_.Add(u"Refused command from " + foreign + u": not a page of the documentation folder");
       Params.Cancel = true;
+      const std::u16string refused =
+          u"Refused command from " + foreign + u": not a page of the documentation folder";
+      if (!Params.MainFrame && Params.SourceChain.empty() && !Params.FrameWritten) {
+        // Perhaps the frame a documentation page wrote with this command as its src, which
+        // the page-side code reports as well: refused only when no such report comes.
+        if (FrameReportMatched(writtenFrameCommands_, url)) return;
+        AwaitFrameReport(senderlessFrameCommands_, url, [this, refused] { appLog_.Add(refused); });
+        return;
+      }
+      appLog_.Add(refused);
       return;
     }
+    if (Params.FrameWritten && !FrameReportMatched(senderlessFrameCommands_, url))
+      AwaitFrameReport(writtenFrameCommands_, url, nullptr);
     answerTo_ = Params.Sender ? Params.Sender : &TMSFMXWebBrowser1;
     RunCommands(Params);
     return;
@@ -247,6 +259,23 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
     appLog_.Add(u"Refused to load a file outside the documentation folder: " + LoggedUrl(url));
     Params.Cancel = true;
   }
+}
+
+bool TForm1::FrameReportMatched(std::vector<std::u16string>& waiting, const std::u16string& url) {
+  const auto found = std::find(waiting.begin(), waiting.end(), url);
+  if (found == waiting.end()) return false;
+  waiting.erase(found);
+  return true;
+}
+
+void TForm1::AwaitFrameReport(std::vector<std::u16string>& waiting, const std::u16string& url,
+                              std::function<void()> unmatched) {
+  // Both reports leave the page together; the other one is long overdue after this.
+  constexpr int kFrameReportWaitMs = 1500;
+  waiting.push_back(url);
+  TMSFMXWebBrowser1.RunLater(kFrameReportWaitMs, [this, &waiting, url, unmatched] {
+    if (FrameReportMatched(waiting, url) && unmatched) unmatched();
+  });
 }
 
 void TForm1::RunCommands(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {

@@ -72,6 +72,13 @@ class TForm1 {
   bool ChangeTitleCommand(const std::u16string& url);
   bool CloseMenuCommand(const std::u16string& url);
   bool GetLanguageCommand(const std::u16string& url);
+  // A command that the engine reports from a frame without a sender may be a frame that a
+  // documentation page wrote with the command as its src, which the page-side code reports
+  // with the page as its sender. Whichever comes first waits for the other a while; the
+  // command runs only from the page-side report, and the engine's alone is refused.
+  bool FrameReportMatched(std::vector<std::u16string>& waiting, const std::u16string& url);
+  void AwaitFrameReport(std::vector<std::u16string>& waiting, const std::u16string& url,
+                        std::function<void()> unmatched);
   // The executable's folder with links resolved, once: every command checks paths against it.
   const TResolvedFolder& DocumentationFolder() const;
 
@@ -90,6 +97,10 @@ class TForm1 {
   // Where the command being carried out gets its answer: the top page that sent it.
   TTMSFMXWebBrowser* answerTo_ = nullptr;
   mutable std::optional<TResolvedFolder> documentationFolder_;
+  // Engine reports of commands from frames without a sender, and written frames' commands
+  // already carried out, each waiting for the other report.
+  std::vector<std::u16string> senderlessFrameCommands_;
+  std::vector<std::u16string> writtenFrameCommands_;
 };
 
 }  // namespace dochost

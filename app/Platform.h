@@ -53,6 +53,10 @@ struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   bool Popup = false;
   // Whether the engine is about to load the top-level document (false: a frame's).
   bool MainFrame = true;
+  // Reported by the control's page-side code for a frame that a document wrote (in markup, or
+  // inserted as markup) with this URL as its src; the document is the sender. The frame's own
+  // navigation to it is reported by the engine too, a moment earlier or later, without a sender.
+  bool FrameWritten = false;
   // The control whose page sent it (a pop-up's, or the window's); answers go to its top page.
   // Null: the window's.
   TTMSFMXWebBrowser* Sender = nullptr;
@@ -69,6 +73,8 @@ class TTMSFMXWebBrowser {
   virtual void Navigate(const std::u16string& url) = 0;
   // Runs the script in the top-level frame of the page shown; returns at once.
   virtual void ExecuteJavascript(const std::u16string& script) = 0;
+  // Calls `action` once, after `milliseconds`, from the event loop.
+  virtual void RunLater(int milliseconds, std::function<void()> action) = 0;
 
   // Raised before every navigation, and for every request to open a new window. A command
   // or desktop link that the control's page-side code stopped arrives here already stopped;

@@ -153,6 +153,32 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
     if (relay('navigate', url)) event.preventDefault();
   });
 
+  // A frame written with a command as its src (in the page's markup, or inserted as markup)
+  // starts its navigation as it is inserted, with no hook yet in it, and the engine reports it
+  // to the host without a sender. The document that wrote it reports it as its own.
+  function frameWritten(frame) {
+    const src = frame.getAttribute('src');
+    if (src === null) return;
+    let url;
+    try {
+      url = new URL(src, document.baseURI).href;
+    } catch (e) {
+      return;
+    }
+    if (isCommand(url)) relay('frame', url);
+  }
+  new MutationObserver(function (records) {
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        if (node instanceof HTMLIFrameElement || node instanceof HTMLFrameElement) {
+          frameWritten(node);
+        } else if (node.firstElementChild) {
+          for (const frame of node.querySelectorAll('iframe, frame')) frameWritten(frame);
+        }
+      }
+    }
+  }).observe(document, {childList: true, subtree: true});
+
   // The page's window.print(): the host's stand-in for it in the page's world raises this
   // event on the window whose print() was called.
   window.addEventListener('dochost-print', function () {

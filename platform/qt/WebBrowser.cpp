@@ -88,7 +88,9 @@ void NavigationEndpoint::navigate(const QString& kind, const QString& url, const
     emit printRequested(chain);
     return;
   }
-  emit navigationRequested(url, chain, kind == QLatin1String("open"), features.toString());
+  if (kind == QLatin1String("navigate") || kind == QLatin1String("open") ||
+      kind == QLatin1String("frame"))
+    emit navigationRequested(kind, url, chain, features.toString());
 }
 
 QWebEnginePage* WebPage::createWindow(WebWindowType) {
@@ -185,6 +187,10 @@ void WebBrowser::ExecuteJavascript(const std::u16string& script) {
   page_->runJavaScript(FromU16(script));
 }
 
+void WebBrowser::RunLater(int milliseconds, std::function<void()> action) {
+  QTimer::singleShot(milliseconds, this, std::move(action));
+}
+
 void WebBrowser::reload() {
   const auto page = hostPages_.constFind(hostPageShown_);
   if (page != hostPages_.constEnd() && !page->retry.isEmpty()) {
@@ -221,15 +227,18 @@ bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
   return accepted;
 }
 
-void WebBrowser::relayed(const QString& url, const QStringList& sources, bool newWindow,
+void WebBrowser::relayed(const QString& kind, const QString& url, const QStringList& sources,
                          const QString& features) {
-  // The hook has already stopped this navigation in the page.
+  // The hook has already stopped this navigation in the page (a written frame's goes on, to
+  // be refused by the engine's handler).
+  const bool newWindow = kind == QLatin1String("open");
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url);
   for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
   params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
   params.NewWindow = newWindow;
   params.WindowFeatures = ToU16(features);
+  params.FrameWritten = kind == QLatin1String("frame");
   params.Sender = this;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
   if (params.Popup) emit popupRequested(url, features);

@@ -30,7 +30,8 @@ class NavigationEndpoint : public QObject {
  public:
   explicit NavigationEndpoint(QObject* parent) : QObject(parent) {}
   // `kind` is "navigate" for a navigation the hook stopped, "open" for a link that would
-  // open a new window, "file" for a link to a file of this computer that a document follows
+  // open a new window, "frame" for a frame a document wrote with a command as its src (its
+  // navigation goes on in the engine, which refuses it), "file" for a link to a file of this computer that a document follows
   // (not stopped), "web" for a link to the web stopped for the reader's browser, "print" for
   // a document's window.print(); `sources` are the documents from the sender up to the top
   // (and on through a pop-up's opener); `features` are what window.open asked of a new window.
@@ -38,7 +39,8 @@ class NavigationEndpoint : public QObject {
                             const QVariant& features);
 
  signals:
-  void navigationRequested(const QString& url, const QStringList& sources, bool newWindow,
+  // `kind` is "navigate", "open" or "frame".
+  void navigationRequested(const QString& kind, const QString& url, const QStringList& sources,
                            const QString& features);
   void printRequested(const QStringList& sources);
   void fileLinkFollowed(const QString& url, const QStringList& sources);
@@ -91,6 +93,7 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
 
   void Navigate(const std::u16string& url) override;
   void ExecuteJavascript(const std::u16string& script) override;
+  void RunLater(int milliseconds, std::function<void()> action) override;
 
   // The language of the host's own pages.
   void setLanguage(const THostLanguage& language) { language_ = &language; }
@@ -119,7 +122,7 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
 
  private:
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
-  void relayed(const QString& url, const QStringList& sources, bool newWindow,
+  void relayed(const QString& kind, const QString& url, const QStringList& sources,
                const QString& features);
   void loadingChanged(const QWebEngineLoadingInfo& info);
   void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);

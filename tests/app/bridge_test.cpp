@@ -528,6 +528,65 @@ TEST_P(LoadTest, OutsideFilesOnlyAsTheWindowsPageFromTheDocumentation) {
 INSTANTIATE_TEST_SUITE_P(Bridge, LoadTest, ::testing::ValuesIn(kLoads),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A frame written with a command as its src is reported twice: by the engine, without a
+// sender, and by the page-side code, with the document that wrote it. The command runs once,
+// from the second; the first alone is refused, once it is clear no second comes.
+struct WrittenFrameCase {
+  const char* name;
+  // The reports in order: "engine:URL", or "page:URL" from the start page, or "web:URL" from
+  // a web page framed by it.
+  std::vector<std::u16string_view> reports;
+  std::u16string_view caption;
+  int refusedAtOnce;
+  int refusedInTheEnd;
+};
+
+const WrittenFrameCase kWrittenFrames[] = {
+    {"PageReportFirst", {u"page:changetitle://A", u"engine:changetitle://A"}, u"A", 0, 0},
+    {"EngineReportFirst", {u"engine:changetitle://A", u"page:changetitle://A"}, u"A", 0, 0},
+    {"EngineReportAloneIsRefused", {u"engine:changetitle://A"}, u"", 0, 1},
+    {"WebPagesFrameStaysRefused", {u"web:changetitle://A", u"engine:changetitle://A"}, u"", 1, 2},
+    {"OtherCommandsDoNotPair",
+     {u"engine:changetitle://A", u"page:changetitle://B"}, u"B", 0, 1},
+    {"EachReportPairsOnce",
+     {u"engine:changetitle://A", u"engine:changetitle://A", u"page:changetitle://A"}, u"A", 0,
+     1},
+};
+
+class WrittenFrameTest : public BridgeTest,
+                         public ::testing::WithParamInterface<WrittenFrameCase> {};
+
+TEST_P(WrittenFrameTest, CommandRunsOnceFromTheDocumentThatWroteTheFrame) {
+  const WrittenFrameCase& c = GetParam();
+  const auto refused = [&] {
+    int n = 0;
+    for (const auto& line : form.AppLog().Lines()) n += line.rfind(u"Refused command", 0) == 0;
+    return n;
+  };
+  for (const std::u16string_view report : c.reports) {
+    const auto colon = report.find(u':');
+    const std::u16string_view who = report.substr(0, colon);
+    TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+    params.URL = std::u16string(report.substr(colon + 1));
+    params.TopURL = DocsUrl() + u"/index.htm";
+    params.MainFrame = false;
+    if (who == u"web") params.SourceChain.push_back(u"http://example.com/framed.htm");
+    if (who != u"engine") {
+      params.SourceChain.push_back(params.TopURL);
+      params.FrameWritten = true;
+    }
+    browser.OnBeforeNavigate(params);
+    EXPECT_TRUE(params.Cancel || who != u"engine");
+  }
+  EXPECT_EQ(refused(), c.refusedAtOnce);
+  browser.RunPending();
+  EXPECT_EQ(ToUtf8(window.caption), ToUtf8(c.caption));
+  EXPECT_EQ(refused(), c.refusedInTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, WrittenFrameTest, ::testing::ValuesIn(kWrittenFrames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // What the system could not hand over is logged after the command's own lines, for every
 // way a target reaches the desktop.
 struct ShellFailureCase {

@@ -94,6 +94,7 @@ const Way kWays[] = {
     {"NewFrameWithTheCommandAsSrc", "newFrame", nullptr, nullptr},
     {"NewFrameWithTheCommandAsSrcAttribute", "newFrameAttribute", nullptr, nullptr},
     {"InlineFrameNavigated", "inlineFrame", nullptr, nullptr},
+    {"FrameInsertedAsMarkupWithTheCommandAsSrc", "frameInMarkup", nullptr, nullptr},
 };
 
 void Send(AuthorsHost& host, const Way& way, const QString& url) {
@@ -236,6 +237,21 @@ TEST_P(PopupTest, DocumentationPopupOpensInAWindowOfItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Authors, PopupTest, ::testing::ValuesIn(kPopups),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A hidden frame in a page's own markup with a command as its src: the engine reports its
+// navigation without a sender, the page that wrote it vouches for it.
+TEST(Authors, FrameInThePagesMarkupSendsItsCommand) {
+  AuthorsHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.onStartPage());
+  host.eval("location.href = 'written-frame.htm'; true");
+  ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle() == "Written Frame"; }))
+      << DumpLog(host);
+  // Past the time the host waits for the second report of it.
+  WaitFor([] { return false; }, 2500);
+  for (const auto& line : host.log()) EXPECT_EQ(line.rfind(u"Refused", 0), std::u16string::npos);
+  EXPECT_TRUE(host.eval("location.pathname").toString().endsWith("/written-frame.htm"));
+}
 
 TEST(Authors, PopupGoesWithTheMainWindow) {
   QPointer<PopupWindow> popup;

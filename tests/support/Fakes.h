@@ -34,8 +34,16 @@ class FakeBrowser : public TTMSFMXWebBrowser {
  public:
   void Navigate(const std::u16string& url) override { navigated.push_back(url); }
   void ExecuteJavascript(const std::u16string& script) override { scripts.push_back(script); }
+  void RunLater(int, std::function<void()> action) override { later.push_back(std::move(action)); }
+  // Runs what was asked to run later, in order, as the time passes.
+  void RunPending() {
+    const auto actions = std::move(later);
+    later.clear();
+    for (const auto& action : actions) action();
+  }
   std::vector<std::u16string> navigated;
   std::vector<std::u16string> scripts;
+  std::vector<std::function<void()>> later;
 };
 
 class FakeSystem : public TSystem {
