@@ -112,6 +112,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   dialogs_ = new PageDialogs(this, browser_->view(), language_);
   browser_->page()->setDialogs(dialogs_);
   dialogs_->windowShowsDocumentation = [this] { return form_->IsDocumentationPage(TopUrl()); };
+  dialogs_->isDocumentation = isDocumentation;
 
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
   dialogs_->diagnostic = [this](const QString& line) {

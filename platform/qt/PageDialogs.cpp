@@ -14,6 +14,15 @@ namespace dochost {
 PageDialogs::PageDialogs(QWidget* window, QWidget* view, const THostLanguage& language)
     : QObject(window), window_(window), view_(view), language_(language) {}
 
+PageDialogs* PageDialogs::forWindow(QWidget* window, QWidget* view,
+                                    std::function<bool()> showsDocumentation) const {
+  auto* dialogs = new PageDialogs(window, view, language_);
+  dialogs->windowShowsDocumentation = std::move(showsDocumentation);
+  dialogs->isDocumentation = isDocumentation;
+  dialogs->diagnostic = diagnostic;
+  return dialogs;
+}
+
 bool PageDialogs::shows(const QUrl& origin) {
   const QString name = origin.toString(QUrl::FullyEncoded);
   if (ShowsPageDialog(ToU16(name), windowShowsDocumentation && windowShowsDocumentation()))

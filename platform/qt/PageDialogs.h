@@ -35,6 +35,12 @@ class PageDialogs : public QObject {
 
   // Whether the window shows a page of the documentation now.
   std::function<bool()> windowShowsDocumentation;
+  // Whether an address is a page of the documentation.
+  std::function<bool(const QUrl& url)> isDocumentation;
+
+  // The dialogs of another window (a pop-up), in the same language, logged alike.
+  PageDialogs* forWindow(QWidget* window, QWidget* view,
+                         std::function<bool()> showsDocumentation) const;
   // A line for the diagnostic log: a page that was refused its dialogs, once per origin.
   std::function<void(const QString& line)> diagnostic;
 

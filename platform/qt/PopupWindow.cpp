@@ -8,6 +8,7 @@
 #include <QWebEngineView>
 
 #include "platform/qt/NavigationHook.h"
+#include "platform/qt/PageDialogs.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebBrowser.h"
 
@@ -53,6 +54,17 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
   layout->addWidget(browser_->view());
 
   browser_->OnDiagnostic = opener.OnDiagnostic;
+  // The documentation's pop-up speaks through the host's dialogs as its opener does; a page
+  // written into it by script is its opener's.
+  if (const PageDialogs* openerDialogs = opener.page()->dialogs()) {
+    dialogs_ = openerDialogs->forWindow(this, browser_->view(), [this] {
+      const QUrl url = browser_->page()->url();
+      const PageDialogs* dialogs = dialogs_;
+      return url.isEmpty() || url.toString() == QLatin1String("about:blank") ||
+             (dialogs->isDocumentation && dialogs->isDocumentation(url));
+    });
+    browser_->page()->setDialogs(dialogs_);
+  }
   browser_->OnBeforeNavigate = [this](TTMSFMXCustomWebBrowserBeforeNavigateParams& params) {
     if (!decided_) {
       // Nothing loads before the opener is judged; the first address is kept for then.
@@ -91,6 +103,12 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
     urlWaitOver_ = true;
     decideWhenReady();
   });
+}
+
+void PopupWindow::closeEvent(QCloseEvent* event) {
+  // A page waiting for its dialog's answer never holds the pop-up open.
+  if (dialogs_) dialogs_->closeAll();
+  QWidget::closeEvent(event);
 }
 
 void PopupWindow::decideWhenReady() {

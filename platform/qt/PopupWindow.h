@@ -8,6 +8,7 @@
 
 namespace dochost {
 
+class PageDialogs;
 class WebBrowser;
 
 // A pop-up of a documentation page: a window of its own with its own browser control, whose
@@ -24,6 +25,9 @@ class PopupWindow : public QWidget {
 
   WebBrowser& browser() const { return *browser_; }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   PopupWindow(WebBrowser& opener, bool decided);
   // Judges the engine's new window once its opener is known and its first address has come
@@ -33,6 +37,7 @@ class PopupWindow : public QWidget {
 
   WebBrowser& opener_;
   WebBrowser* browser_;
+  PageDialogs* dialogs_ = nullptr;
   bool decided_;
   bool chainKnown_ = false;
   bool urlWaitOver_ = false;

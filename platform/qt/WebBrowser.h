@@ -53,6 +53,7 @@ class WebPage : public QWebEnginePage {
   using QWebEnginePage::QWebEnginePage;
   // Who shows the page's dialogs; without it the page gets none.
   void setDialogs(PageDialogs* dialogs) { dialogs_ = dialogs; }
+  PageDialogs* dialogs() const { return dialogs_; }
 
  signals:
   // `linkClicked` is true for a link followed (the engine counts a page script's navigation

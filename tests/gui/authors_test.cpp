@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +43,12 @@ std::vector<PopupWindow*> Popups() {
     if (auto* popup = qobject_cast<PopupWindow*>(widget); popup && popup->isVisible())
       popups.push_back(popup);
   return popups;
+}
+
+QMessageBox* VisibleMessageBox() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+  return nullptr;
 }
 
 // Runs script in a pop-up's page and returns its result.
@@ -228,6 +238,25 @@ TEST_P(PopupTest, DocumentationPopupOpensInAWindowOfItsOwn) {
     EXPECT_EQ(EvalIn(page, "window.languages[0]").toString(), "ENWW");
   }
 
+  // Its dialogs are the documentation's, answered by the reader. The page waits for the answer
+  // in a loop of its own: the reader's click comes from within it.
+  QString title;
+  QTimer reader;
+  reader.setInterval(50);
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    if (QMessageBox* box = VisibleMessageBox()) {
+      reader.stop();
+      title = box->windowTitle();
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  reader.start();
+  EvalIn(page,
+         "window.answer = null; setTimeout(function () { window.answer = confirm('Go on?'); }, 0);"
+         "true");
+  ASSERT_TRUE(WaitForScriptIn(page, "window.answer === true")) << DumpLog(host);
+  EXPECT_EQ(title, "Message from the documentation");
+
   // window.close() closes it.
   QPointer<PopupWindow> watched(popup);
   EvalIn(page, "window.close(); true");
@@ -251,6 +280,32 @@ TEST(Authors, FrameInThePagesMarkupSendsItsCommand) {
   WaitFor([] { return false; }, 2500);
   for (const auto& line : host.log()) EXPECT_EQ(line.rfind(u"Refused", 0), std::u16string::npos);
   EXPECT_TRUE(host.eval("location.pathname").toString().endsWith("/written-frame.htm"));
+}
+
+// The reader closes a pop-up whose page waits for its dialog: both go.
+TEST(Authors, PopupWaitingForItsDialogStillCloses) {
+  AuthorsHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.onStartPage());
+  host.eval("window.open('help/popup.htm'); true");
+  ASSERT_TRUE(WaitFor([] { return Popups().size() == 1; })) << DumpLog(host);
+  QPointer<PopupWindow> popup(Popups()[0]);
+  ASSERT_TRUE(WaitForScriptIn(popup->browser().page(), "document.getElementById('marker') !== null"));
+  // The reader closes it from within the loop the page waits in.
+  bool closed = false;
+  QTimer reader;
+  reader.setInterval(50);
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    if (VisibleMessageBox() && popup) {
+      reader.stop();
+      closed = popup->close();
+    }
+  });
+  reader.start();
+  EvalIn(popup->browser().page(), "setTimeout(function () { alert('Wait'); }, 0); true");
+  ASSERT_TRUE(WaitFor([&] { return closed; }));
+  ASSERT_TRUE(WaitFor([&] { return popup.isNull() && VisibleMessageBox() == nullptr; }));
+  EXPECT_TRUE(host.onStartPage());
 }
 
 TEST(Authors, PopupGoesWithTheMainWindow) {
