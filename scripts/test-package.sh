@@ -5,7 +5,7 @@
 # (no execute bits, ISO 9660 images with and without Rock Ridge, a path with spaces and
 # non-ASCII characters, a file system mounted without execution); the display is an Xvfb server
 # outside the root, and stand-ins on the root's PATH record what the host hands to the desktop
-# (xdg-open) and what the start script shows in a window (zenity).
+# (xdg-open) and what dochost and the start script show in a window (zenity).
 #   test-package.sh [FOLDER] [SUITE]
 #     FOLDER  default dist/dochost-linux-x86_64, made by package.sh
 #     SUITE   the Debian release of the root: bookworm (default) or bullseye
@@ -67,7 +67,7 @@ chown "$reader:$reader" "$writable"
 mkdir -p "$work/bin" "$work/out" "$work/home"
 chown "$reader:$reader" "$work/out" "$work/home"
 cp tests/support/xdg-open "$work/bin/xdg-open"
-# The desktop's dialog tool: records the message the start script shows.
+# The desktop's dialog tool: records the message dochost or the start script shows.
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>/run/probe/dialog.txt\n' >"$work/bin/zenity"
 chmod 755 "$work/bin/xdg-open" "$work/bin/zenity"
 
