@@ -133,11 +133,12 @@ trap 'rm -f "$report"' EXIT
   echo "| dist/$(basename "$archive") | $(mib "$packed") |"
   echo "| a bundled C library, C++ runtime and FreeType would add (not shipped) | $(mib "$libc_bytes") ($(mib "$libc_packed") packed) |"
   echo
-  echo "The bundled C library is not shipped. Measured by hand in the Debian 11 root (its loader"
-  echo "bound over the system's): the probe page painted in 1.6 s (median of five) and a file"
-  echo "reached the opener once FreeType was bundled too; what keeps it out (the system's graphics"
-  echo "driver still loaded, name-service and gconv modules of the older C library, no loader that"
-  echo "can run from a medium without execute bits) is in the README, \"A bundled C library\"."
+  echo "The bundled C library is not shipped. Measured by \`bash bench/bundled-libc.sh\` in the Debian"
+  echo "11 root: the probe page is painted and a file reaches the opener, in about the time the"
+  echo "shipped folder takes in the Debian 12 root, once FreeType is bundled too; what keeps it out"
+  echo "(the system's graphics driver still loaded, name-service and gconv modules of the older C"
+  echo "library, no loader that can run from a medium without execute bits) is in the README,"
+  echo "\"A bundled C library\"."
   echo
   echo "Where the folder can start, by the versions of the C library and C++ runtime each"
   echo "release ships (reasoned from the versions; measured for Debian 12 and 11 below):"
