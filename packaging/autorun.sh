@@ -2,8 +2,9 @@
 # Starts dochost from the folder this script lies in. Where the medium gives no file an execute
 # bit (a FAT stick, a DVD without Rock Ridge), dochost is started through the system's dynamic
 # loader, which needs only to read it; nothing is copied or written. Where nothing can start it
-# (a file system mounted without execution, a system too old), the reader is told why and what
-# to do, on standard error and, where the desktop has a dialog tool, in a window.
+# (a file system mounted without execution), the reader is told why and what to do, on standard
+# error and, where the desktop has a dialog tool, in a window; dochost itself says where the
+# system is too old.
 #
 #   sh autorun.sh      (from a terminal in this folder; desktops that run autorun.sh from an
 #                       inserted medium start it the same way)
@@ -34,25 +35,15 @@ if [ ! -x "$loader" ]; then
   exit 1
 fi
 
-# The loader checks what dochost and its libraries need of the system without running them.
-# A weak version it reports missing is one the folder can do without.
-listing=$("$loader" --list "$program" 2>&1 | grep -v 'weak version')
+# The loader reads dochost (the launcher) without running it: where it cannot map it, no
+# program may run from this file system. The launcher itself says where the system is too old.
+listing=$("$loader" --list "$program" 2>&1)
 case "$listing" in
   *"failed to map segment"* | *"Operation not permitted"*)
     mount_point=$(findmnt -n -o TARGET -T "$here" 2>/dev/null || echo "the medium")
     tell "dochost cannot start: $mount_point is mounted so that no program on it may run (noexec).
 Mount it again with programs allowed, for example: sudo mount -o remount,exec '$mount_point'
 or ask the administrator of this computer. Opening index.htm in a web browser shows the pages without dochost."
-    exit 1
-    ;;
-  *"version \`"*"' not found"*)
-    missing=$(printf '%s\n' "$listing" | sed -n "s/.*version \`\([^']*\)' not found.*/\1/p" | sort -uV |
-      tr '\n' ' ')
-    system_glibc=$(getconf GNU_LIBC_VERSION 2>/dev/null || echo "glibc of unknown version")
-    tell "dochost cannot start: this Linux system is older than it needs.
-It lacks these versions of the C library and the C++ runtime: $missing(it has $system_glibc).
-dochost needs Debian 12, Ubuntu 22.04, Linux Mint 21, RHEL 9 or a later system.
-Opening index.htm in a web browser shows the pages without dochost."
     exit 1
     ;;
 esac

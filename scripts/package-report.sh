@@ -94,6 +94,16 @@ unpacked=$(du -sb "$folder" | cut -f1)
 packed=$(stat -c %s "$archive")
 libraries=$(find "$folder/dochost-runtime/lib" -type f | wc -l)
 qt=$(dpkg-query -W -f='${Version}' libqt6webenginecore6)
+# What a bundled C library would add (README, "A bundled C library"): this system's loader, C
+# library, math library, C++ runtime and its support library, and FreeType, which the bundled
+# HarfBuzz needs newer than Debian 11 has. Measured apart; the folder does not ship them.
+libc_files=()
+for library in ld-linux-x86-64.so.2 libc.so.6 libm.so.6 libstdc++.so.6 libgcc_s.so.1 \
+  libfreetype.so.6; do
+  libc_files+=("$(readlink -f "/usr/lib/x86_64-linux-gnu/$library")")
+done
+libc_bytes=$(cat "${libc_files[@]}" | wc -c)
+libc_packed=$(cat "${libc_files[@]}" | xz -T0 | wc -c)
 
 # Releases and the versions of their C library and C++ runtime, as they ship them.
 distributions="Debian 11|2.31|3.4.28
@@ -121,6 +131,14 @@ trap 'rm -f "$report"' EXIT
   echo "| highest C++ runtime symbol version needed | GLIBCXX_$glibcxx |"
   echo "| folder unpacked | $(mib "$unpacked") ($libraries bundled libraries) |"
   echo "| dist/$(basename "$archive") | $(mib "$packed") |"
+  echo "| a bundled C library, C++ runtime and FreeType would add (not shipped) | $(mib "$libc_bytes") ($(mib "$libc_packed") packed) |"
+  echo
+  echo "The bundled C library is not shipped. Measured by \`bash bench/bundled-libc.sh\` in the Debian"
+  echo "11 root: the probe page is painted and a file reaches the opener, in about the time the"
+  echo "shipped folder takes in the Debian 12 root, once FreeType is bundled too; what keeps it out"
+  echo "(the system's graphics driver still loaded, name-service and gconv modules of the older C"
+  echo "library, no loader that can run from a medium without execute bits) is in the README,"
+  echo "\"A bundled C library\"."
   echo
   echo "Where the folder can start, by the versions of the C library and C++ runtime each"
   echo "release ships (reasoned from the versions; measured for Debian 12 and 11 below):"

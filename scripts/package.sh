@@ -2,13 +2,17 @@
 # Builds a release of dochost and lays out the folder a publisher ships beside index.htm:
 #
 #   dist/dochost-linux-x86_64/
-#     dochost            the executable the reader starts
+#     dochost            the launcher the reader starts (packaging/launcher.c): it runs on
+#                        every 64-bit Linux system, says in words (and in a window) where the
+#                        system is too old, and otherwise has the system's loader start the
+#                        program, so that the start needs no execute bit on the medium
 #     autorun.sh         starts it where the medium has no execute bits (sh autorun.sh), and
 #                        says why where nothing can; desktops offer to run it from an
 #                        inserted medium's top folder
-#     dochost-runtime/   Qt, the browser engine and every library they need that a desktop
-#                        does not always have, found through the executable's RPATH ($ORIGIN)
-#                        and the qt.conf built into it; nothing to install, no variables
+#     dochost-runtime/   the program (dochost), Qt, the browser engine and every library they
+#                        need that a desktop does not always have, found through the program's
+#                        RPATH ($ORIGIN) and the qt.conf built into it; nothing to install, no
+#                        variables
 #   dist/dochost-linux-x86_64.tar.xz
 #
 # Then writes what the folder needs of the system, and its size, to bench/RESULTS.md.
@@ -133,7 +137,8 @@ rm -rf "$out" "dist/$name.tar.xz"
 mkdir -p "$out/$runtime"/{lib,libexec,plugins,resources,translations}
 rt=$out/$runtime
 
-cp "$build/dochost" "$out/dochost"
+# The program is only ever read (by the loader the launcher starts it with), never executed.
+install -m 644 "$build/dochost" "$rt/dochost"
 install -m 755 packaging/autorun.sh "$out/autorun.sh"
 cp "$qt_libexec/QtWebEngineProcess" "$rt/libexec/"
 # The helper makes a locales folder beside itself when there is none: shipped (empty), it
@@ -192,7 +197,7 @@ EOF
 while read -r file; do
   strip --strip-unneeded "$file"
   case "$file" in
-    "$out/dochost") patchelf --force-rpath --set-rpath "\$ORIGIN/$runtime/lib" "$file" ;;
+    "$rt/dochost") patchelf --force-rpath --set-rpath '$ORIGIN/lib' "$file" ;;
     "$rt/lib/"*) patchelf --force-rpath --set-rpath '$ORIGIN' "$file" ;;
     "$rt/libexec/"*) patchelf --force-rpath --set-rpath '$ORIGIN/../lib' "$file" ;;
     "$rt/plugins/"*) patchelf --force-rpath --set-rpath '$ORIGIN/../../lib' "$file" ;;
@@ -220,6 +225,17 @@ for file in "$rt"/lib/libcups.so.2 "$rt"/lib/libevent-2.1.so.7; do
 done
 elf_files | xargs -d '\n' python3 scripts/relax-symbol-versions.py \
   "$(IFS=,; echo "${older_symbols[*]}")" >/dev/null
+
+# The launcher, built here so that it needs only the oldest versions of the C library's
+# symbols: the start code's __libc_start_main (2.34 here) takes the version the system has;
+# older C libraries pass it no constructors to run, and the launcher has none.
+gcc -O2 -Wall -Wextra -Werror -o "$out/dochost" packaging/launcher.c
+strip --strip-unneeded "$out/dochost"
+python3 scripts/relax-symbol-versions.py __libc_start_main "$out/dochost" >/dev/null
+launcher_needs=$(objdump -T "$out/dochost" | { grep -oE '\(GLIBC_[0-9.]+\)' || true; } |
+  tr -d '()' | sed 's/^GLIBC_//' | sort -uV | tail -1)
+[ "$(printf '%s\n' "$launcher_needs" 2.17 | sort -V | tail -1)" = 2.17 ] ||
+  { echo "the launcher needs glibc $launcher_needs: it must start on every system" >&2; exit 1; }
 
 # A library that is neither bundled nor left to the system would stop the program on a
 # reader's machine: none may remain.

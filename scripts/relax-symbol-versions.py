@@ -5,8 +5,9 @@ symbols, where an older version of the same symbol does the same work.
     relax-symbol-versions.py SYMBOL[,SYMBOL...] FILE...
 
 Each named symbol the file imports loses its version, so the loader binds it to the default
-version the system has; a version no imported symbol names any more is marked weak, so that
-the loader does not refuse the file for lacking it. Prints what it changed; fails, changing
+version the system has; a version no imported symbol names any more is taken out of the
+file's list of needed versions (marked weak where it is a library's only one), so that the
+loader does not refuse the file for lacking it. Prints what it changed; fails, changing
 nothing, where a version would still be needed by a symbol not named.
 """
 import struct
@@ -60,17 +61,36 @@ def relax(path, names):
         else:
             still_used.add(version & 0x7FFF)
 
-    # Needed versions that no imported symbol asks for any more are made weak.
+    # Needed versions that no imported symbol asks for any more are taken out of the file's
+    # list, so that the loader neither asks the system for them nor warns about them; where one
+    # is the only version a library is asked for, it stays, marked weak (the loader walks a
+    # library's versions from the first, and needs one).
     relaxed = []
     offset = verneed["offset"] if verneed else None
     while offset is not None:
         _, aux_count, _, aux, following = struct.unpack_from("<HHIII", data, offset)
-        at = offset + aux
+        at, previous = offset + aux, None
         for _ in range(aux_count):
             _, flags, index, name, next_aux = struct.unpack_from("<IHHII", data, at)
             if index in {v for _, v in cleared} and index not in still_used:
-                struct.pack_into("<H", data, at + 4, flags | VER_FLG_WEAK)
                 relaxed.append(string_at(data, found[verneed["link"]], name))
+                remaining = struct.unpack_from("<H", data, offset + 2)[0]
+                if remaining == 1:
+                    struct.pack_into("<H", data, at + 4, flags | VER_FLG_WEAK)
+                elif previous is None:
+                    # The first: the library's list starts at the next one.
+                    struct.pack_into("<I", data, offset + 8, aux + next_aux)
+                    struct.pack_into("<H", data, offset + 2, remaining - 1)
+                    aux += next_aux
+                else:
+                    # One further on: the one before it leads past it (or ends the list).
+                    skip = struct.unpack_from("<I", data, previous + 12)[0] + next_aux
+                    struct.pack_into("<I", data, previous + 12, skip if next_aux else 0)
+                    struct.pack_into("<H", data, offset + 2, remaining - 1)
+                    at += next_aux
+                    continue
+            else:
+                previous = at
             at += next_aux
         offset = offset + following if following else None
 

@@ -5,7 +5,7 @@
 # (no execute bits, ISO 9660 images with and without Rock Ridge, a path with spaces and
 # non-ASCII characters, a file system mounted without execution); the display is an Xvfb server
 # outside the root, and stand-ins on the root's PATH record what the host hands to the desktop
-# (xdg-open) and what the start script shows in a window (zenity).
+# (xdg-open) and what dochost and the start script show in a window (zenity).
 #   test-package.sh [FOLDER] [SUITE]
 #     FOLDER  default dist/dochost-linux-x86_64, made by package.sh
 #     SUITE   the Debian release of the root: bookworm (default) or bullseye
@@ -67,7 +67,7 @@ chown "$reader:$reader" "$writable"
 mkdir -p "$work/bin" "$work/out" "$work/home"
 chown "$reader:$reader" "$work/out" "$work/home"
 cp tests/support/xdg-open "$work/bin/xdg-open"
-# The desktop's dialog tool: records the message the start script shows.
+# The desktop's dialog tool: records the message dochost or the start script shows.
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>/run/probe/dialog.txt\n' >"$work/bin/zenity"
 chmod 755 "$work/bin/xdg-open" "$work/bin/zenity"
 
@@ -178,23 +178,28 @@ starts=dist/starts-$suite.txt
 : >"$starts"
 
 # --- A system too old for the folder (the loader finds versions of the C library or the C++
-# runtime missing): the start script says so, in words and in a window. Nothing else can run.
+# runtime missing for the program): dochost (the launcher), double-clicked or through the start
+# script, says so, in words and in a window. Nothing else can run.
 listing=$(in_root_as "$reader" ro-bind "$probe" /lib64/ld-linux-x86-64.so.2 --list \
-  /media/docs/dochost 2>&1 | grep -v 'weak version' || true)
+  /media/docs/dochost-runtime/dochost 2>&1 | { grep -v 'weak version' || true; })
 if grep -q "version .* not found" <<<"$listing"; then
   echo "# the folder needs more than this system has:" \
     "$(grep -o "version \`[^']*' not found" <<<"$listing" | sort -u | tr '\n' ' ')"
   start_host ro-bind "$probe"
   wait_for "! kill -0 $host" 30 || true
-  check "too old: started directly, the loader names what is missing" \
-    grep -q "version .* not found" "$work/out/host.log"
+  check "too old: double-clicked, dochost says the system is too old" \
+    grep -q 'older than it needs' "$work/out/host.log"
+  check "too old: double-clicked, dochost names the versions it lacks" \
+    grep -q 'GLIBC_2.34' "$work/out/host.log"
+  check "too old: double-clicked, the message is shown in a window" \
+    grep -q 'older than it needs' "$work/out/dialog.txt"
   stop_host
   script_refuses "too old: the start script says the system is too old" "$probe" \
     'older than it needs'
   check "too old: the message is shown in a window" \
     grep -q 'older than it needs' "$work/out/dialog.txt"
   stop_host
-  echo "*|no (the start script says the system is too old)|sh <folder>/autorun.sh" >>"$starts"
+  echo "*|no (dochost says the system is too old, in a window too)|<folder>/dochost or sh <folder>/autorun.sh" >>"$starts"
   echo "package: $passed passed, $failed failed"
   exit $((failed > 0))
 fi

@@ -21,3 +21,7 @@ add_library(dochost_os STATIC
 )
 target_compile_features(dochost_os PUBLIC cxx_std_20)
 target_link_libraries(dochost_os PUBLIC dochost_app dochost_locale_linux)
+# Where a shipped build's program lies (scripts/package.sh): the reader starts the launcher
+# beside that folder.
+target_compile_definitions(dochost_os PRIVATE
+  DOCHOST_SHIPPED_RUNTIME_FOLDER="${DOCHOST_RUNTIME_FOLDER}")

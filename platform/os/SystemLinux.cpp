@@ -130,6 +130,9 @@ std::u16string ReplaceFileWith(const std::string& path, const std::string& bytes
 
 namespace {
 
+// The runtime folder of a shipped build (the build's DOCHOST_RUNTIME_FOLDER), empty otherwise.
+constexpr std::u16string_view kShippedRuntimeFolder = u"" DOCHOST_SHIPPED_RUNTIME_FOLDER;
+
 // The loader's record of the program: the first object it lists.
 const dl_phdr_info* ProgramRecord(dl_phdr_info& copy) {
   const bool found = dl_iterate_phdr(
@@ -179,6 +182,15 @@ std::string KernelExecutable() {
 
 }  // namespace
 
+std::u16string ReadersProgram(std::u16string_view program, std::u16string_view runtimeFolder) {
+  const auto name = program.rfind(u'/');
+  const auto folder = name == std::u16string_view::npos ? name : program.rfind(u'/', name - 1);
+  if (runtimeFolder.empty() || folder == std::u16string_view::npos ||
+      program.substr(folder + 1, name - folder - 1) != runtimeFolder)
+    return std::u16string(program);
+  return std::u16string(program.substr(0, folder)) + std::u16string(program.substr(name));
+}
+
 std::u16string ProgramStartedByLoader() {
   // The kernel's record of the process names the file it executed; the program's own file is
   // the one mapped where the loader placed the program's first segment.
@@ -190,7 +202,9 @@ std::u16string ProgramStartedByLoader() {
       const ElfW(Phdr)& header = program->dlpi_phdr[i];
       if (header.p_type != PT_LOAD) continue;
       const std::string file = MappedFile(program->dlpi_addr + header.p_vaddr);
-      return file.empty() || file == KernelExecutable() ? std::u16string() : FromUtf8(file);
+      return file.empty() || file == KernelExecutable()
+                 ? std::u16string()
+                 : ReadersProgram(FromUtf8(file), kShippedRuntimeFolder);
     }
     return {};
   }();

@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Platform.h"
@@ -18,6 +19,13 @@ std::string EncodeLogLines(const std::vector<std::u16string>& lines, locale_t ct
 // Replaces `path` with `bytes` through a temporary file in the same folder, so that a failed
 // write never leaves a truncated file behind. Returns an empty text or the reason it failed.
 std::u16string ReplaceFileWith(const std::string& path, const std::string& bytes);
+
+// The program the reader started, for the program file the loader was given. The shipped
+// program lies in the runtime folder (`runtimeFolder`, none in a build that uses the installed
+// Qt); the reader starts the launcher beside that folder (packaging/launcher.c), which has the
+// loader start it: the reader's program, whose folder is the documentation folder, is then the
+// launcher. Any other program is itself.
+std::u16string ReadersProgram(std::u16string_view program, std::u16string_view runtimeFolder);
 
 // The executable the running process was started from, also when the dynamic loader started
 // it (ld-linux-x86-64.so.2 ./dochost), with symbolic links resolved.

@@ -281,6 +281,29 @@ TEST(System, ExecutablePathIsTheProgramAlsoWhenTheLoaderStartsIt) {
   fs::remove_all(folder.parent_path());
 }
 
+// The shipped program lies in the runtime folder and is started by the launcher beside it: the
+// documentation folder is the launcher's, never the runtime folder or a folder merely named
+// like it elsewhere in the path.
+TEST(System, ShippedProgramInTheRuntimeFolderIsTheLauncherBesideIt) {
+  const struct {
+    std::u16string_view program, runtime, readers;
+  } cases[] = {
+      {u"/media/docs/dochost-runtime/dochost", u"dochost-runtime", u"/media/docs/dochost"},
+      {u"/media/Handbuch für Geräte/dochost-runtime/dochost", u"dochost-runtime",
+       u"/media/Handbuch für Geräte/dochost"},
+      {u"/dochost-runtime/dochost", u"dochost-runtime", u"/dochost"},
+      {u"/media/docs/dochost", u"dochost-runtime", u"/media/docs/dochost"},
+      {u"/media/dochost-runtime/docs/dochost", u"dochost-runtime",
+       u"/media/dochost-runtime/docs/dochost"},
+      {u"/media/docs/my-dochost-runtime/dochost", u"dochost-runtime",
+       u"/media/docs/my-dochost-runtime/dochost"},
+      {u"/media/docs/dochost-runtime/dochost", u"", u"/media/docs/dochost-runtime/dochost"},
+      {u"dochost", u"dochost-runtime", u"dochost"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadersProgram(c.program, c.runtime), c.readers) << ToUtf8(std::u16string(c.program));
+}
+
 TEST(System, CanExecuteFollowsTheFileMode) {
   const fs::path file = fs::temp_directory_path() / "dochost-can-execute";
   { std::ofstream(file) << "#!/bin/sh\n"; }

@@ -1,0 +1,190 @@
+/* The `dochost` the reader starts. It needs nothing of the system but the oldest symbol
+ * versions of the C library, so that every 64-bit Linux system can run it, and it has no
+ * constructors (an older C library does not run them for a program built against a newer
+ * one). It asks the system's dynamic loader whether the system has the versions of the C
+ * library and the C++ runtime that the program needs, without running the program; where one
+ * is missing, it says so in words, on standard error and, where the desktop has a dialog
+ * tool, in a window. Otherwise it starts the program, dochost-runtime/dochost, through that
+ * loader, which needs only to read it: the same start on every medium, with or without
+ * execute bits.
+ *
+ * It runs when the system executes it (a double-click, ./dochost) and when the loader is
+ * given it (sh autorun.sh, on a medium without execute bits). */
+#define _GNU_SOURCE
+#include <errno.h>
+#include <gnu/libc-version.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+/* The x86-64 ABI's path of the dynamic loader, which the program names as its interpreter. */
+static const char kLoader[] = "/lib64/ld-linux-x86-64.so.2";
+static const char kProgram[] = "dochost-runtime/dochost";
+
+/* Starts `program` (found on PATH) with `args`, and waits for it. False where it could not
+ * run. */
+static int run_from_path(const char* program, char* const args[]) {
+  const char* path = getenv("PATH");
+  char candidate[4096];
+  const char* at = path ? path : "/usr/bin:/bin";
+  while (*at) {
+    const char* end = strchr(at, ':');
+    const size_t length = end ? (size_t)(end - at) : strlen(at);
+    if (length > 0 &&
+        (size_t)snprintf(candidate, sizeof candidate, "%.*s/%s", (int)length, at, program) <
+            sizeof candidate &&
+        access(candidate, X_OK) == 0) {
+      const pid_t child = fork();
+      if (child < 0) return 0;
+      if (child == 0) {
+        /* The dialog tools' own warnings are not the reader's business. */
+        if (!freopen("/dev/null", "w", stderr)) _exit(127);
+        execv(candidate, args);
+        _exit(127);
+      }
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      return WIFEXITED(status) && WEXITSTATUS(status) != 127;
+    }
+    if (!end) break;
+    at = end + 1;
+  }
+  return 0;
+}
+
+/* One message, on standard error and in a window where a dialog tool exists. */
+static void tell(const char* message) {
+  fprintf(stderr, "%s\n", message);
+  const char* x11 = getenv("DISPLAY");
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  if (!(x11 && *x11) && !(wayland && *wayland)) return;
+  char* text = (char*)message;
+  char* zenity[] = {"zenity", "--error", "--title=dochost", "--no-markup", "--text", text, NULL};
+  char* kdialog[] = {"kdialog", "--title", "dochost", "--error", text, NULL};
+  char* xmessage[] = {"xmessage", "-center", text, NULL};
+  if (run_from_path("zenity", zenity)) return;
+  if (run_from_path("kdialog", kdialog)) return;
+  run_from_path("xmessage", xmessage);
+}
+
+/* This file's path: the file mapped where this code lies. The system's record of the process
+ * (/proc/self/exe) names the loader where the loader was given this file. */
+static int own_path(char* path, size_t size) {
+  FILE* maps = fopen("/proc/self/maps", "re");
+  if (!maps) return 0;
+  const uintptr_t here = (uintptr_t)&own_path;
+  char* line = NULL;
+  size_t capacity = 0;
+  int found = 0;
+  while (!found && getline(&line, &capacity, maps) > 0) {
+    unsigned long start = 0, end = 0;
+    int name = 0;
+    if (sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &start, &end, &name) < 2) continue;
+    if (here < start || here >= end || name <= 0 || line[name] != '/') continue;
+    line[strcspn(line, "\n")] = '\0';
+    /* The kernel writes a newline within a name as \012; such a folder is not supported. */
+    found = strstr(line + name, "\\012") == NULL &&
+            (size_t)snprintf(path, size, "%s", line + name) < size;
+  }
+  free(line);
+  fclose(maps);
+  return found;
+}
+
+/* The versions (C library, C++ runtime) the loader reports missing for `program`, separated
+ * by spaces, in `missing`; a weak version it reports is one the program can do without. Other
+ * problems (a missing library) are left to the loader to name when the program starts. */
+static void missing_versions(const char* program, char* missing, size_t size) {
+  missing[0] = '\0';
+  int output[2];
+  if (pipe(output) != 0) return;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(output[0]);
+    close(output[1]);
+    return;
+  }
+  if (child == 0) {
+    close(output[0]);
+    dup2(output[1], STDOUT_FILENO);
+    dup2(output[1], STDERR_FILENO);
+    execl(kLoader, kLoader, "--list", program, (char*)NULL);
+    _exit(127);
+  }
+  close(output[1]);
+  FILE* listing = fdopen(output[0], "r");
+  char* line = NULL;
+  size_t capacity = 0;
+  while (listing && getline(&line, &capacity, listing) > 0) {
+    if (strstr(line, "weak version")) continue;
+    const char* version = strstr(line, "version `");
+    if (!version) continue;
+    version += strlen("version `");
+    const char* end = strstr(version, "' not found");
+    if (!end) continue;
+    char name[64];
+    if ((size_t)(end - version) >= sizeof name) continue;
+    snprintf(name, sizeof name, "%.*s ", (int)(end - version), version);
+    if (!strstr(missing, name) && strlen(missing) + strlen(name) < size) strcat(missing, name);
+  }
+  free(line);
+  if (listing)
+    fclose(listing);
+  else
+    close(output[0]);
+  while (waitpid(child, NULL, 0) < 0 && errno == EINTR) {
+  }
+}
+
+int main(int argc, char** argv) {
+  char path[4096];
+  if (!own_path(path, sizeof path - sizeof kProgram)) {
+    tell("dochost cannot start: it cannot find its own folder.");
+    return 1;
+  }
+  strcpy(strrchr(path, '/') + 1, kProgram);
+  if (access(path, R_OK) != 0) {
+    char message[sizeof path + 256];
+    snprintf(message, sizeof message,
+             "dochost cannot start: %s is missing or cannot be read.\n"
+             "Copy dochost and the folder dochost-runtime beside it again from the original "
+             "medium.",
+             path);
+    tell(message);
+    return 1;
+  }
+
+  char missing[1024];
+  missing_versions(path, missing, sizeof missing);
+  if (missing[0]) {
+    char message[2048];
+    snprintf(message, sizeof message,
+             "dochost cannot start: this Linux system is older than it needs.\n"
+             "It lacks these versions of the C library and the C++ runtime: %s(it has glibc "
+             "%s).\n"
+             "dochost needs Debian 12, Ubuntu 22.04, Linux Mint 21, RHEL 9 or a later system.\n"
+             "Opening index.htm in a web browser shows the pages without dochost.",
+             missing, gnu_get_libc_version());
+    tell(message);
+    return 1;
+  }
+
+  /* The loader, the program, then the reader's arguments. */
+  char** args = calloc((size_t)argc + 2, sizeof *args);
+  if (!args) return 1;
+  args[0] = (char*)kLoader;
+  args[1] = path;
+  for (int i = 1; i < argc; ++i) args[i + 1] = argv[i];
+  execv(kLoader, args);
+  char message[256];
+  snprintf(message, sizeof message, "dochost cannot start: %s cannot be run (%s).", kLoader,
+           strerror(errno));
+  tell(message);
+  return 1;
+}
