@@ -122,8 +122,7 @@ int main(int argc, char** argv) {
     topThree += rank >= 1 && rank <= 3;
     // What came first instead, to see why.
     std::string above;
-    for (std::size_t i = 0; i < found.hits.size() && i < 3 && static_cast<int>(i) + 1 != rank;
-         ++i)
+    for (std::size_t i = 0; i < found.hits.size() && i < 3 && static_cast<int>(i) + 1 != rank; ++i)
       above += (above.empty() ? "" : ", ") + dochost::ToUtf8(found.hits[i].page);
     std::printf("| `%s` | %s | %s | %s | %s | %s |\n", query.query.c_str(), query.kind.c_str(),
                 query.page.c_str(), rank ? std::to_string(rank).c_str() : "not in 100",
@@ -136,9 +135,9 @@ int main(int argc, char** argv) {
     for (const auto& query : queries) {
       const auto asked = std::chrono::steady_clock::now();
       index.Find(dochost::FromUtf8(query.query + " "), u"", 0, 20);
-      times.push_back(std::chrono::duration<double, std::milli>(
-                          std::chrono::steady_clock::now() - asked)
-                          .count());
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked)
+              .count());
     }
   }
   std::printf("\nright page first: %d of %d; in the first three: %d of %d\n", first, total,
