@@ -296,6 +296,28 @@ bool IsSectioning(myhtml_tag_id_t tag) {
 // Classes generators give their index and table-of-contents pages: Sphinx's general index,
 // DocBook's index.
 constexpr std::string_view kGeneratedClasses[] = {"indextable", "genindex-jumpbox", "index"};
+// Names kept of a page's ids, in bytes: a reference page defines a few hundred names.
+constexpr std::size_t kMaxNamesBytes = 64 * 1024;
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether an id looks like a name in code: punctuation between letters or digits, as in
+// "os.path.join", "pg_dump", "std::vector" or "MDB_NOTFOUND"; no spaces.
+bool IsCodeName(std::string_view id) {
+  if (id.empty() || id.size() > 200) return false;
+  bool joined = false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const char c = id[i];
+    if (IsSpace(static_cast<unsigned char>(c))) return false;
+    if ((c == '.' || c == '_' || c == ':' || c == '-') && i > 0 && i + 1 < id.size() &&
+        IsNameCharacter(id[i - 1]))
+      joined = true;
+  }
+  return joined;
+}
+
 // A page with at least this many links, and at least half its text in them, is a list of
 // other pages: an index or a table of contents.
 constexpr std::size_t kListLinks = 10;
@@ -343,6 +365,11 @@ struct Walker {
       ++inLink;
       ++links;
     }
+    if (const auto id = Attribute(element, "id");
+        id && IsCodeName(*id) && page.names.size() + id->size() < kMaxNamesBytes) {
+      page.names.append(*id);
+      page.names += '\n';
+    }
     if (const auto classes = Attribute(element, "class")) {
       for (const std::string_view name : kGeneratedClasses)
         if (HasClass(*classes, name) && (name != "index" || tag == MyHTML_TAG_DIV))
@@ -384,10 +411,6 @@ struct Walker {
     if (links >= kListLinks && linkCharacters * 2 >= textCharacters) page.generated = true;
   }
 };
-
-bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view lower) {
   if (text.size() - at < lower.size()) return false;

@@ -67,7 +67,8 @@ constexpr std::size_t kQueueLength = 64;
 // in one go, and the machine's processors are busy with the parser meanwhile.
 constexpr const char* kSchema = R"sql(
 PRAGMA page_size = 65536;
-CREATE TABLE store(id INTEGER PRIMARY KEY, title TEXT, headings TEXT, packed BLOB, lang TEXT);
+CREATE TABLE store(id INTEGER PRIMARY KEY, title TEXT, headings TEXT, packed BLOB, lang TEXT,
+  names TEXT);
 CREATE VIEW content(id, title, headings, body, lang) AS
   SELECT id, title, headings, unpack(packed), lang FROM store;
 CREATE VIRTUAL TABLE pages USING fts5(title, headings, body, lang, content = 'content',
@@ -630,8 +631,9 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
   for (unsigned i = 0; i < workerCount; ++i) workers.emplace_back(work);
 
   try {
-    Statement store(
-        db_->db, "INSERT INTO store(id, title, headings, packed, lang) VALUES(?1, ?2, ?3, ?4, ?5)");
+    Statement store(db_->db,
+                    "INSERT INTO store(id, title, headings, packed, lang, names) VALUES(?1, ?2, "
+                    "?3, ?4, ?5, ?6)");
     Statement insert(
         db_->db,
         "INSERT INTO pages(rowid, title, headings, body, lang) VALUES(?1, ?2, ?3, ?4, ?5)");
@@ -654,6 +656,7 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
         if (language.empty()) language = FolderLanguage(path);
         ++rowid;
         store.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(5, language);
+        store.Bind(6, text.names);
         sqlite3_bind_blob(store.Handle(), 4, parsed.packedBody.data(),
                           static_cast<int>(parsed.packedBody.size()), SQLITE_STATIC);
         store.Step();
@@ -906,9 +909,10 @@ int TSearchIndex::Tier(const Ranking& ranking, long long row) const {
 }
 
 void TSearchIndex::MarkNamed(Ranking& ranking, std::size_t from) const {
-  // A page whose title or a heading holds every identifier typed, whole, is the page about it.
+  // A page whose title, a heading or an anchor's name holds every identifier typed, whole, is
+  // the page about it.
   if (ranking.identifiers.empty()) return;
-  Statement named(db_->db, "SELECT title, headings FROM store WHERE id = ?1");
+  Statement named(db_->db, "SELECT title, headings, names FROM store WHERE id = ?1");
   for (std::size_t i = from; i < ranking.rows.size(); ++i) {
     Ranked& ranked = ranking.rows[i];
     if (ranked.tier >= kTierCorrected) continue;
@@ -917,6 +921,8 @@ void TSearchIndex::MarkNamed(Ranking& ranking, std::size_t from) const {
       std::string text = IdentifierText(named.Text(0));
       text += '\n';
       text += IdentifierText(named.Text(1));
+      text += '\n';
+      text += IdentifierText(named.Text(2));
       for (const std::string& identifier : ranking.identifiers) {
         if (!HoldsWhole(text, identifier)) {
           ranked.tier += kTierNotNamed;

@@ -89,6 +89,19 @@ TEST(PageText, GeneratorsNavigationIsIndexedAsText) {
   for (const Case& c : cases) EXPECT_EQ(Extract(c.html).body, c.body) << c.generator;
 }
 
+// Generators anchor a definition under the name it defines; those anchors tell which page is a
+// name's own. Ids that are plain words, and anchors in navigation, are not names.
+TEST(PageText, AnchorsNamedLikeCodeAreLost) {
+  const TPageText page = Extract(
+      "<body><div class=\"related\" role=\"navigation\"><a id=\"nav.next\" href=a.html>"
+      "next</a></div><section id=\"module-os.path\"><h1 id=\"intro\">os.path</h1>"
+      "<dl class=\"py function\"><dt class=\"sig\" id=\"os.path.join\">join(path)</dt>"
+      "<dd>Joins.</dd></dl><dl><dt id=\"MDB_NOTFOUND\">MDB_NOTFOUND</dt>"
+      "<dt id=\"std::vector\">vector</dt><dt id=\"_private\">x</dt>"
+      "<dt id=\"a b.c\">y</dt></dl></section></body>");
+  EXPECT_EQ(page.names, "module-os.path\nos.path.join\nMDB_NOTFOUND\nstd::vector\n");
+}
+
 TEST(PageText, BlockEdgesSeparateWordsButInlineEdgesDoNot) {
   const TPageText page =
       Extract("<p>one</p><p>two</p><div>three<br>four</div><li>fi<b>ve</b></li><td>six</td>");

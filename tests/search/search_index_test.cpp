@@ -337,6 +337,43 @@ TEST(SearchIndex, IdentifierPartsMatchedAnywhereOrItsOwnPageNotFirst) {
   EXPECT_NE(std::find(dump.begin(), dump.end(), u"c-pgdumpall.html"), dump.end());
 }
 
+// Reference pages define a name under an anchor of that name (Sphinx's "py function" entries,
+// Doxygen's and others' definition lists), not in a heading: that page is the name's own, before
+// pages that mention the name more often.
+TEST(SearchIndex, IdentifierDefinedUnderItsAnchorNotFirst) {
+  FakePages pages;
+  pages
+      .Add(u"a-examples.html", Page("Examples",
+                                    "<p>Call os.path.join, then os.path.join and os.path.join; "
+                                    "collections.namedtuple and collections.namedtuple make "
+                                    "records. MDB_NOTFOUND, MDB_NOTFOUND and MDB_NOTFOUND.</p>"))
+      .Add(u"b-ospath.html",
+           Page("os.path \xE2\x80\x94 Common pathname manipulations",
+                "<h1>os.path</h1><dl class=\"py function\"><dt class=\"sig\" "
+                "id=\"os.path.join\"><span>os.path.</span><span>join</span>(path)</dt><dd>"
+                "Joins paths.</dd></dl>"))
+      .Add(u"c-collections.html",
+           Page("collections \xE2\x80\x94 Container datatypes",
+                "<h1>collections</h1><dl class=\"py function\"><dt class=\"sig\" "
+                "id=\"collections.namedtuple\">collections.namedtuple(name)</dt><dd>Tuples "
+                "with names.</dd></dl>"))
+      .Add(u"d-errors.html", Page("Return Codes",
+                                  "<dl><dt id=\"MDB_NOTFOUND\">MDB_NOTFOUND</dt><dd>The key "
+                                  "was not found.</dd></dl>"));
+  TSearchIndex index;
+  index.Build(pages);
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"os.path.join", u"b-ospath.html"},
+      {u"collections.namedtuple", u"c-collections.html"},
+      {u"mdb_notfound", u"d-errors.html"},
+  };
+  for (const auto& [query, own] : cases) {
+    const auto found = PagesFound(index, query);
+    ASSERT_EQ(found.size(), 2u) << ToUtf8(query);
+    EXPECT_EQ(ToUtf8(found.front()), ToUtf8(own)) << ToUtf8(query);
+  }
+}
+
 // Pages shaped like the index and table-of-contents pages of Sphinx, DocBook and Doxygen.
 TEST(SearchIndex, GeneratedIndexPagesCrowdOutTheContentPage) {
   std::string sphinxIndex =
