@@ -18,6 +18,7 @@
 
 #include "app/Text.h"
 #include "search/Folding.h"
+#include "search/Memory.h"
 #include "search/PageText.h"
 
 namespace dochost::search {
@@ -707,6 +708,7 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
     throw;
   }
   finish();
+  ReturnFreedMemory();
 }
 
 std::vector<TSearchHit> TSearchIndex::Search(std::u16string_view text, std::u16string_view language,
