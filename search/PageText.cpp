@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace dochost::search {
 
@@ -298,6 +299,8 @@ bool IsSectioning(myhtml_tag_id_t tag) {
 constexpr std::string_view kGeneratedClasses[] = {"indextable", "genindex-jumpbox", "index"};
 // Names kept of a page's ids, in bytes: a reference page defines a few hundred names.
 constexpr std::size_t kMaxNamesBytes = 64 * 1024;
+// A definition list's term longer than this is a sentence, not a name.
+constexpr std::size_t kMaxTermBytes = 200;
 
 bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -332,6 +335,14 @@ struct Walker {
   // Visible characters of the text, and of those inside links.
   std::size_t textCharacters = 0;
   std::size_t linkCharacters = 0;
+  // Where the text of each definition list term being walked starts in the body.
+  std::vector<std::size_t> terms;
+
+  void AddName(std::string_view name) {
+    if (page.names.size() + name.size() >= kMaxNamesBytes) return;
+    page.names.append(name);
+    page.names += '\n';
+  }
 
   // The site's banner and footer, outside the page's own content, are navigation too.
   bool Skips(myhtml_tree_node_t* element, myhtml_tag_id_t tag) const {
@@ -365,20 +376,25 @@ struct Walker {
       ++inLink;
       ++links;
     }
-    if (const auto id = Attribute(element, "id");
-        id && IsCodeName(*id) && page.names.size() + id->size() < kMaxNamesBytes) {
-      page.names.append(*id);
-      page.names += '\n';
-    }
+    if (const auto id = Attribute(element, "id"); id && IsCodeName(*id)) AddName(*id);
     if (const auto classes = Attribute(element, "class")) {
       for (const std::string_view name : kGeneratedClasses)
         if (HasClass(*classes, name) && (name != "index" || tag == MyHTML_TAG_DIV))
           page.generated = true;
     }
     if (!IsInline(tag) && !inTitle) Separate(Target());
+    // The term a definition list defines, as a reference page names what it documents.
+    if (tag == MyHTML_TAG_DT && !inHeading && !inTitle) terms.push_back(page.body.size());
   }
 
   void Leave(myhtml_tree_node_t* element, myhtml_tag_id_t tag) {
+    if (tag == MyHTML_TAG_DT && !terms.empty()) {
+      std::string_view term =
+          std::string_view(page.body).substr(std::min(terms.back(), page.body.size()));
+      while (!term.empty() && term.front() == ' ') term.remove_prefix(1);
+      if (!term.empty() && term.size() <= kMaxTermBytes) AddName(term);
+      terms.pop_back();
+    }
     if (tag == MyHTML_TAG_TITLE) {
       --inTitle;
     } else if (IsHeading(tag)) {

@@ -14,9 +14,10 @@ struct TPageText {
   std::string headings;
   // Everything else a reader sees: no script, style or markup, one space between words.
   std::string body;
-  // The ids of the page's elements that look like a name in code (a letter or digit on both
-  // sides of a '.', '_', ':' or '-'), one a line: generators anchor a definition under the
-  // name it defines ("os.path.join", "MDB_NOTFOUND"), so the page is that name's own.
+  // What the page defines, one a line: the terms of its definition lists (<dt>), and the ids
+  // of its elements that look like a name in code (a letter or digit before a '.', '_', ':' or
+  // '-' inside them). Reference pages define a name that way ("shared_buffers (integer)" in
+  // a <dt>, an anchor "os.path.join"), so the page is that name's own.
   std::string names;
   // The primary language of <html lang>, in lower case; empty when the page names none.
   std::string language;

@@ -89,17 +89,21 @@ TEST(PageText, GeneratorsNavigationIsIndexedAsText) {
   for (const Case& c : cases) EXPECT_EQ(Extract(c.html).body, c.body) << c.generator;
 }
 
-// Generators anchor a definition under the name it defines; those anchors tell which page is a
-// name's own. Ids that are plain words, and anchors in navigation, are not names.
-TEST(PageText, AnchorsNamedLikeCodeAreLost) {
+// What a page defines tells which page is a name's own: the terms of its definition lists and
+// the anchors generators name after a definition. Ids that are plain words, and what
+// navigation holds, are not names.
+TEST(PageText, DefinedNamesAreLost) {
   const TPageText page = Extract(
       "<body><div class=\"related\" role=\"navigation\"><a id=\"nav.next\" href=a.html>"
-      "next</a></div><section id=\"module-os.path\"><h1 id=\"intro\">os.path</h1>"
-      "<dl class=\"py function\"><dt class=\"sig\" id=\"os.path.join\">join(path)</dt>"
-      "<dd>Joins.</dd></dl><dl><dt id=\"MDB_NOTFOUND\">MDB_NOTFOUND</dt>"
-      "<dt id=\"std::vector\">vector</dt><dt id=\"_private\">x</dt>"
-      "<dt id=\"a b.c\">y</dt></dl></section></body>");
-  EXPECT_EQ(page.names, "module-os.path\nos.path.join\nMDB_NOTFOUND\nstd::vector\n");
+      "next</a><dl><dt>Previous topic</dt></dl></div><section id=\"module-os.path\">"
+      "<h1 id=\"intro\">os.path</h1><dl class=\"py function\">"
+      "<dt class=\"sig\" id=\"os.path.join\">os.path.<b>join</b>(path)</dt><dd>Joins.</dd>"
+      "</dl><dl class=\"variablelist\"><dt id=\"GUC-SHARED-BUFFERS\"><span class=\"term\">"
+      "<code>shared_buffers</code> (<code>integer</code>)</span></dt><dd>Memory.</dd>"
+      "<dt id=\"_private\"></dt><dt id=\"a b.c\"></dt></dl></section></body>");
+  EXPECT_EQ(page.names,
+            "module-os.path\nos.path.join\nos.path.join(path)\nGUC-SHARED-BUFFERS\n"
+            "shared_buffers (integer)\n");
 }
 
 TEST(PageText, BlockEdgesSeparateWordsButInlineEdgesDoNot) {

@@ -337,16 +337,17 @@ TEST(SearchIndex, IdentifierPartsMatchedAnywhereOrItsOwnPageNotFirst) {
   EXPECT_NE(std::find(dump.begin(), dump.end(), u"c-pgdumpall.html"), dump.end());
 }
 
-// Reference pages define a name under an anchor of that name (Sphinx's "py function" entries,
-// Doxygen's and others' definition lists), not in a heading: that page is the name's own, before
-// pages that mention the name more often.
-TEST(SearchIndex, IdentifierDefinedUnderItsAnchorNotFirst) {
+// Reference pages define a name in a definition list's term or under an anchor of that name
+// (Sphinx's "py function" entries, DocBook's variable lists), not in a heading: that page is
+// the name's own, before pages that mention the name more often.
+TEST(SearchIndex, IdentifierDefinedOnItsPageNotFirst) {
   FakePages pages;
   pages
       .Add(u"a-examples.html", Page("Examples",
                                     "<p>Call os.path.join, then os.path.join and os.path.join; "
                                     "collections.namedtuple and collections.namedtuple make "
-                                    "records. MDB_NOTFOUND, MDB_NOTFOUND and MDB_NOTFOUND.</p>"))
+                                    "records. MDB_NOTFOUND, MDB_NOTFOUND and MDB_NOTFOUND. Set "
+                                    "work_mem, work_mem and work_mem.</p>"))
       .Add(u"b-ospath.html",
            Page("os.path \xE2\x80\x94 Common pathname manipulations",
                 "<h1>os.path</h1><dl class=\"py function\"><dt class=\"sig\" "
@@ -359,13 +360,19 @@ TEST(SearchIndex, IdentifierDefinedUnderItsAnchorNotFirst) {
                 "with names.</dd></dl>"))
       .Add(u"d-errors.html", Page("Return Codes",
                                   "<dl><dt id=\"MDB_NOTFOUND\">MDB_NOTFOUND</dt><dd>The key "
-                                  "was not found.</dd></dl>"));
+                                  "was not found.</dd></dl>"))
+      .Add(u"e-memory.html", Page("Resource Consumption",
+                                  "<dl class=\"variablelist\"><dt id=\"GUC-WORK-MEM\">"
+                                  "<span class=\"term\"><code>work_mem</code> "
+                                  "(<code>integer</code>)</span></dt><dd>Memory for "
+                                  "sorts.</dd></dl>"));
   TSearchIndex index;
   index.Build(pages);
   const std::pair<std::u16string, std::u16string> cases[] = {
       {u"os.path.join", u"b-ospath.html"},
       {u"collections.namedtuple", u"c-collections.html"},
       {u"mdb_notfound", u"d-errors.html"},
+      {u"work_mem", u"e-memory.html"},
   };
   for (const auto& [query, own] : cases) {
     const auto found = PagesFound(index, query);
