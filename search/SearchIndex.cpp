@@ -473,6 +473,22 @@ bool HasCjk(std::string_view utf8) {
   return false;
 }
 
+// Whether a title is `typed` (folded and in lower case). Folding changes a title's length by a
+// few bytes at most: most titles are told apart by it without folding them.
+bool TitleIs(std::string_view title, std::string_view typed) {
+  return !title.empty() && title.size() + 8 >= typed.size() && title.size() <= typed.size() + 8 &&
+         IdentifierText(title) == typed;
+}
+
+// A title's part before a dash set between spaces, where a name is followed by its summary;
+// empty when the title has none.
+std::string_view TitleName(std::string_view title) {
+  std::size_t end = std::string_view::npos;
+  for (const std::string_view dash : {" \u2014 ", " \u2013 ", " - "})
+    end = std::min(end, title.find(dash));
+  return end == std::string_view::npos ? std::string_view() : title.substr(0, end);
+}
+
 struct TParsedPage {
   std::u16string page;
   std::optional<TPageText> text;
@@ -902,12 +918,13 @@ std::vector<std::u16string> TSearchIndex::Corrected(const std::vector<std::u16st
 int TSearchIndex::Tier(const Ranking& ranking, long long row) const {
   int tier = db_->IsGenerated(row) ? kTierGenerated : 0;
   const auto index = static_cast<std::size_t>(row - 1);
-  const std::string* title = index < db_->rowTitles.size() ? &db_->rowTitles[index] : nullptr;
-  // Folding changes a title's length by a few bytes at most: most titles are told apart by it.
-  const bool titled = title && title->size() + 8 >= ranking.typed.size() &&
-                      title->size() <= ranking.typed.size() + 8 &&
-                      IdentifierText(*title) == ranking.typed;
-  return tier + (titled ? 0 : kTierNotTitled);
+  if (index >= db_->rowTitles.size()) return tier + kTierNotTitled;
+  // The whole title, or the name before its summary: "argparse — Parser for command-line
+  // options" names argparse, as reference pages and manual pages title themselves.
+  const std::string_view title = db_->rowTitles[index];
+  return tier + (TitleIs(title, ranking.typed) || TitleIs(TitleName(title), ranking.typed)
+                     ? 0
+                     : kTierNotTitled);
 }
 
 void TSearchIndex::MarkNamed(Ranking& ranking, std::size_t from) const {

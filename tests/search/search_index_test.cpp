@@ -495,11 +495,22 @@ TEST(SearchIndex, PageTitledWithTheWordsTypedComesAfterPagesThatMentionThem) {
       .Add(u"c-trigger.html", Page("Triggers",
                                    "<p>create trigger, create trigger, create "
                                    "trigger.</p>"))
-      .Add(u"d-createtrigger.html", Page("CREATE TRIGGER", "<p>Define a new trigger.</p>"));
+      .Add(u"d-createtrigger.html", Page("CREATE TRIGGER", "<p>Define a new trigger.</p>"))
+      // A name before its summary, as reference and manual pages are titled.
+      .Add(u"e-tutorial.html", Page("Argparse Tutorial \xE2\x80\x94 Python documentation",
+                                    "<p>argparse, argparse and argparse again.</p>"))
+      .Add(u"f-argparse.html",
+           Page("argparse \xE2\x80\x94 Parser for command-line options \xE2\x80\x94 Python "
+                "documentation",
+                "<p>Parses arguments.</p>"))
+      .Add(u"g-ls.html", Page("ls - list directory contents", "<p>Lists files.</p>"))
+      .Add(u"h-files.html", Page("Files", "<p>Use ls, ls -l, and ls -a.</p>"));
   TSearchIndex index;
   index.Build(pages);
   EXPECT_EQ(PagesFound(index, u"explain").front(), u"b-explain.html");
   EXPECT_EQ(PagesFound(index, u"Create Trigger ").front(), u"d-createtrigger.html");
+  EXPECT_EQ(PagesFound(index, u"argparse").front(), u"f-argparse.html");
+  EXPECT_EQ(PagesFound(index, u"ls ").front(), u"g-ls.html");
 }
 
 // Pages whose reading stops at one page until the test lets it go on.
