@@ -6,6 +6,8 @@
 
 namespace dochost::search {
 
-void ReturnFreedMemory() { malloc_trim(0); }
+void ReturnFreedMemory() {
+  malloc_trim(0);
+}
 
 }  // namespace dochost::search
