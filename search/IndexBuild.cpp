@@ -120,6 +120,126 @@ TParsedPage ParsePage(TPageSource& source, const std::u16string& page) {
   return parsed;
 }
 
+// Pages read, parsed and packed on worker threads, one per processor, while the building
+// thread takes them in the order listed. The workers run ahead by a bounded number.
+class ParseAhead {
+ public:
+  ParseAhead(TPageSource& source, const std::vector<std::u16string>& pages)
+      : source_(source), pages_(pages), slots_(pages.size()) {
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+  }
+  ~ParseAhead() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      changed_.notify_all();
+    }
+    for (auto& worker : workers_) worker.join();
+  }
+  ParseAhead(const ParseAhead&) = delete;
+  ParseAhead& operator=(const ParseAhead&) = delete;
+
+  // The `index`th page, once parsed; throws what parsing a page threw.
+  TParsedPage Take(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return failure_ || slots_[index].has_value(); });
+    if (failure_) std::rethrow_exception(failure_);
+    TParsedPage parsed = std::move(*slots_[index]);
+    slots_[index].reset();
+    ++taken_;
+    changed_.notify_all();
+    return parsed;
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::size_t index = 0;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(
+            lock, [&] { return stop_ || next_ < std::min(pages_.size(), taken_ + kQueueLength); });
+        if (stop_ || next_ >= pages_.size()) return;
+        index = next_++;
+      }
+      TParsedPage parsed;
+      try {
+        parsed = ParsePage(source_, pages_[index]);
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+        changed_.notify_all();
+        return;
+      }
+      std::lock_guard lock(mutex_);
+      slots_[index] = std::move(parsed);
+      changed_.notify_all();
+    }
+  }
+
+  TPageSource& source_;
+  const std::vector<std::u16string>& pages_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::optional<TParsedPage>> slots_;
+  std::size_t next_ = 0;   // the next page a worker takes
+  std::size_t taken_ = 0;  // pages the building thread has taken
+  bool stop_ = false;
+  std::exception_ptr failure_;
+  std::vector<std::thread> workers_;
+};
+
+// Adds pages to the tables and to what the index keeps beside them.
+class TableWriter {
+ public:
+  explicit TableWriter(TSearchIndex::Database& db)
+      : db_(db),
+        store_(db.db,
+               "INSERT INTO store(id, title, headings, packed, lang, names) "
+               "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
+        insert_(db.db,
+                "INSERT INTO pages(rowid, title, headings, body, lang) VALUES(?1, ?2, ?3, ?4, ?5)"),
+        insertCjk_(db.db, "INSERT INTO cjk(rowid, title, headings, body) VALUES(?1, ?2, ?3, ?4)") {}
+
+  void Add(const TParsedPage& parsed) {
+    const TPageText& text = *parsed.text;
+    const std::string path = ToUtf8(parsed.page);
+    // The page's own word first, then its file name's, then its folder's.
+    std::string language = text.language;
+    if (language.empty()) language = FileNameLanguage(path);
+    if (language.empty()) language = FolderLanguage(path);
+    const auto rowid = static_cast<sqlite3_int64>(db_.rowPaths.size() + 1);
+    store_.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(5, language);
+    store_.Bind(6, text.names);
+    sqlite3_bind_blob(store_.Handle(), 4, parsed.packedBody.data(),
+                      static_cast<int>(parsed.packedBody.size()), SQLITE_STATIC);
+    store_.Step();
+    store_.Reset();
+    insert_.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(4, text.body);
+    insert_.Bind(5, language);
+    insert_.Step();
+    insert_.Reset();
+    if (HasCjk(text.title) || HasCjk(text.headings) || HasCjk(text.body)) {
+      insertCjk_.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(4, text.body);
+      insertCjk_.Step();
+      insertCjk_.Reset();
+    }
+    db_.languages[parsed.page] = FromUtf8(language);
+    db_.rowLanguages.push_back(language);
+    db_.rowPaths.push_back(path);
+    db_.rowGenerated.push_back(text.generated);
+    db_.rowTitles.push_back(text.title);
+    db_.rowHeadings.push_back(text.headings.substr(0, text.headings.find('\n')));
+  }
+
+ private:
+  TSearchIndex::Database& db_;
+  Statement store_;
+  Statement insert_;
+  Statement insertCjk_;
+};
+
 }  // namespace
 
 void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
@@ -127,63 +247,9 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
   // A page the listing could not name is reported, and the others are indexed.
   if (events.skipped)
     for (const auto& [page, reason] : source.LeftOut()) events.skipped(page, reason);
-  const auto cancelled = [&] { return events.cancel && events.cancel->load(); };
-
-  // Pages are read, parsed and packed on worker threads, one per processor, while this one
-  // adds them to the tables in the order listed. The workers run ahead by a bounded number.
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<std::optional<TParsedPage>> slots(pages.size());
-  std::size_t next = 0;   // the next page a worker takes
-  std::size_t taken = 0;  // pages this thread has taken from the slots
-  bool stop = false;
-  std::exception_ptr failure;
-  const auto work = [&] {
-    for (;;) {
-      std::size_t index = 0;
-      {
-        std::unique_lock lock(mutex);
-        changed.wait(lock,
-                     [&] { return stop || next < std::min(pages.size(), taken + kQueueLength); });
-        if (stop || next >= pages.size()) return;
-        index = next++;
-      }
-      TParsedPage parsed;
-      try {
-        parsed = ParsePage(source, pages[index]);
-      } catch (...) {
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-        changed.notify_all();
-        return;
-      }
-      std::lock_guard lock(mutex);
-      slots[index] = std::move(parsed);
-      changed.notify_all();
-    }
-  };
-  std::vector<std::thread> workers;
-  const auto finish = [&] {
-    {
-      std::lock_guard lock(mutex);
-      stop = true;
-      changed.notify_all();
-    }
-    for (auto& worker : workers) worker.join();
-  };
-  const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-  for (unsigned i = 0; i < workerCount; ++i) workers.emplace_back(work);
-
-  try {
-    Statement store(db_->db,
-                    "INSERT INTO store(id, title, headings, packed, lang, names) VALUES(?1, ?2, "
-                    "?3, ?4, ?5, ?6)");
-    Statement insert(
-        db_->db,
-        "INSERT INTO pages(rowid, title, headings, body, lang) VALUES(?1, ?2, ?3, ?4, ?5)");
-    Statement insertCjk(db_->db,
-                        "INSERT INTO cjk(rowid, title, headings, body) VALUES(?1, ?2, ?3, ?4)");
-    sqlite3_int64 rowid = 0;
+  {
+    ParseAhead parsing(source, pages);
+    TableWriter writer(*db_);
     // Pages are added a batch at a time, each in a transaction of its own: between batches the
     // pages indexed so far answer queries.
     std::vector<TParsedPage> batch;
@@ -191,52 +257,15 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
       if (batch.empty()) return;
       std::lock_guard lock(db_->mutex);
       Execute(db_->db, "BEGIN");
-      for (const TParsedPage& parsed : batch) {
-        const TPageText& text = *parsed.text;
-        const std::string path = ToUtf8(parsed.page);
-        // The page's own word first, then its file name's, then its folder's.
-        std::string language = text.language;
-        if (language.empty()) language = FileNameLanguage(path);
-        if (language.empty()) language = FolderLanguage(path);
-        ++rowid;
-        store.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(5, language);
-        store.Bind(6, text.names);
-        sqlite3_bind_blob(store.Handle(), 4, parsed.packedBody.data(),
-                          static_cast<int>(parsed.packedBody.size()), SQLITE_STATIC);
-        store.Step();
-        store.Reset();
-        insert.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(4, text.body);
-        insert.Bind(5, language);
-        insert.Step();
-        insert.Reset();
-        if (HasCjk(text.title) || HasCjk(text.headings) || HasCjk(text.body)) {
-          insertCjk.Bind(1, rowid).Bind(2, text.title).Bind(3, text.headings).Bind(4, text.body);
-          insertCjk.Step();
-          insertCjk.Reset();
-        }
-        db_->languages[parsed.page] = FromUtf8(language);
-        db_->rowLanguages.push_back(language);
-        db_->rowPaths.push_back(path);
-        db_->rowGenerated.push_back(text.generated);
-        db_->rowTitles.push_back(text.title);
-        db_->rowHeadings.push_back(text.headings.substr(0, text.headings.find('\n')));
-      }
+      for (const TParsedPage& parsed : batch) writer.Add(parsed);
       Execute(db_->db, "COMMIT");
       ranking_->valid = false;
       db_->vocabularyRead = false;
       batch.clear();
     };
-    for (std::size_t done = 0; done < pages.size() && !cancelled(); ++done) {
-      TParsedPage parsed;
-      {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return failure || slots[done].has_value(); });
-        if (failure) std::rethrow_exception(failure);
-        parsed = std::move(*slots[done]);
-        slots[done].reset();
-        ++taken;
-        changed.notify_all();
-      }
+    for (std::size_t done = 0; done < pages.size(); ++done) {
+      if (events.cancel && events.cancel->load()) break;
+      TParsedPage parsed = parsing.Take(done);
       if (!parsed.text) {
         if (events.skipped) events.skipped(parsed.page, parsed.failure);
       } else if (!parsed.text->noindex) {
@@ -246,11 +275,7 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
       if (events.progress) events.progress(done + 1, pages.size());
     }
     flush();
-  } catch (...) {
-    finish();
-    throw;
   }
-  finish();
   ReturnFreedMemory();
 }
 

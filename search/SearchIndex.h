@@ -81,8 +81,10 @@ class TSearchIndex {
 
   std::size_t PageCount() const;
 
- private:
+  // The database and what is kept beside it (IndexDatabase.h), for the index's own parts.
   struct Database;
+
+ private:
   // A page found, and what orders it: a lower tier first (the reader's language before the
   // others, ...), then a lower score, then the order the pages were added in. `expression`
   // is the full-text query that found it, for its excerpt.
