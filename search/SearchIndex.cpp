@@ -65,136 +65,140 @@ TSearchIndex::Ranking& TSearchIndex::Rank(std::u16string_view text,
   ranking = Ranking{};
   ranking.query = std::u16string(text);
   ranking.language = std::u16string(language);
+  ranking.lang = ToUtf8(language);
   ranking.valid = true;
   const TQuery query = ParseQuery(text);
   ranking.words = query.words;
   ranking.cjk = query.cjk;
   if (query.words.empty() || query.terms.empty()) return ranking;
-  const std::string lang = ToUtf8(language);
   std::string typed;
   for (const auto& term : query.terms) {
     if (!typed.empty()) typed += ' ';
     typed += ToUtf8(term);
   }
   ranking.typed = IdentifierText(typed);
-  const auto add = [&](sqlite3_int64 row, double score, int expression) {
-    const bool otherLanguage = !lang.empty() && db_->LanguageOfRow(row) != lang;
-    ranking.rows.push_back(
-        {(otherLanguage ? kTierOtherLanguage : 0) + Tier(ranking, row), score, row, expression});
-  };
-
   if (!query.cjk) {
-    // Every page found is ranked, so that the count is true and any stretch of the results can
-    // be shown; excerpts are made later, for the pages shown only.
-    std::string expression = "{title headings body} : (";
-    expression += MatchExpression(query.terms, query.lastIsPrefix);
-    expression += ')';
-    ranking.expressions.push_back(expression);
-    Statement found(db_->db, "SELECT rowid, rank FROM pages WHERE pages MATCH ?1");
-    const auto rankAll = [&](const std::string& match) {
-      found.Bind(1, match);
-      while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), 0);
-      found.Reset();
-    };
-    if (lang.empty()) {
-      rankAll(expression);
-    } else {
-      // The reader's language's pages are ranked now; the others are only counted, and ranked
-      // when the reader scrolls to them: ranking is most of a query's time.
-      std::string language = "lang : ";
-      language += Quoted(lang);
-      rankAll(expression + " AND " + language);
-      const std::string others = expression + " NOT " + language;
-      Statement count(db_->db, "SELECT count(*) FROM pages WHERE pages MATCH ?1");
-      count.Bind(1, others);
-      const auto otherCount = count.Step() ? static_cast<std::size_t>(count.Integer(0)) : 0;
-      if (ranking.rows.size() + otherCount < kFewResults) {
-        rankAll(others);
-      } else {
-        ranking.pending = others;
-        ranking.pendingCount = otherCount;
-      }
-    }
+    RankWords(ranking, query);
     // A word that finds nothing or little may be mistyped: the documentation's own words a
     // typing mistake or two away are searched too, their pages after those of the words typed.
-    if (ranking.rows.size() + ranking.pendingCount < kFewResults) {
-      const std::vector<std::u16string> corrected = Corrected(query.terms, query.lastIsPrefix);
-      if (!corrected.empty()) {
-        std::string fuzzy = "{title headings body} : (";
-        fuzzy += MatchExpression(corrected, query.lastIsPrefix);
-        fuzzy += ')';
-        std::vector<sqlite3_int64> exact;
-        for (const Ranked& ranked : ranking.rows) exact.push_back(ranked.row);
-        const std::size_t before = ranking.rows.size();
-        // Among them, the page titled with the words searched first.
-        const std::string typedWords = ranking.typed;
-        std::string searched;
-        for (const auto& term : corrected) {
-          if (!searched.empty()) searched += ' ';
-          searched += ToUtf8(term);
-        }
-        ranking.typed = IdentifierText(searched);
-        found.Reset();
-        found.Bind(1, fuzzy);
-        while (found.Step()) {
-          const sqlite3_int64 row = found.Integer(0);
-          if (std::find(exact.begin(), exact.end(), row) != exact.end()) continue;
-          add(row, sqlite3_column_double(found.Handle(), 1), 1);
-          ranking.rows.back().tier += kTierCorrected;
-        }
-        ranking.typed = typedWords;
-        if (ranking.rows.size() > before) {
-          ranking.expressions.push_back(fuzzy);
-          for (const auto& term : corrected) {
-            if (!ranking.searchedFor.empty()) ranking.searchedFor += u' ';
-            ranking.searchedFor += term;
-          }
-        }
-      }
-    }
+    if (ranking.rows.size() + ranking.pendingCount < kFewResults) RankCorrected(ranking, query);
     ranking.identifiers = query.identifiers;
     MarkNamed(ranking, 0);
   } else {
-    // Runs of Chinese, Japanese or Korean characters are looked up as they stand, in the table
-    // of three-character sequences; shorter words than three characters are too short for it
-    // and are looked for in the text.
-    std::vector<std::u16string> longWords;
-    std::vector<std::string> patterns;
-    for (const auto& word : query.words) {
-      if (CharacterCount(word) >= 3) {
-        longWords.push_back(word);
-      } else {
-        patterns.push_back(LikePattern(word));
-      }
-    }
-    std::string conditions;
-    const auto condition = [&](const std::string& part) {
-      if (!conditions.empty()) conditions += " AND ";
-      conditions += part;
-    };
-    int parameter = 1;
-    if (!longWords.empty()) condition("cjk MATCH " + Parameter(parameter++));
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-      const std::string p = Parameter(parameter++);
-      condition("(title LIKE " + p + " ESCAPE '\\' OR headings LIKE " + p +
-                " ESCAPE '\\' OR body LIKE " + p + " ESCAPE '\\')");
-    }
-    // Ranked where the trigram index was asked; text found by LIKE has no rank.
-    const std::string sql = std::string("SELECT rowid, ") + (longWords.empty() ? "0.0" : "rank") +
-                            " FROM cjk WHERE " + conditions;
-    Statement found(db_->db, sql);
-    parameter = 1;
-    std::string expression;
-    if (!longWords.empty()) {
-      expression = MatchExpression(longWords, false);
-      found.Bind(parameter++, expression);
-    }
-    for (const auto& pattern : patterns) found.Bind(parameter++, pattern);
-    while (found.Step()) add(found.Integer(0), sqlite3_column_double(found.Handle(), 1), -1);
+    RankCjk(ranking, query);
   }
   std::sort(ranking.rows.begin(), ranking.rows.end());
   Count(ranking, 0);
   return ranking;
+}
+
+void TSearchIndex::AddRow(Ranking& ranking, long long row, double score, int expression) const {
+  const bool otherLanguage = !ranking.lang.empty() && db_->LanguageOfRow(row) != ranking.lang;
+  ranking.rows.push_back(
+      {(otherLanguage ? kTierOtherLanguage : 0) + Tier(ranking, row), score, row, expression});
+}
+
+void TSearchIndex::RankMatching(Ranking& ranking, const std::string& match, int expression,
+                                const std::vector<long long>& leftOut) const {
+  Statement found(db_->db, "SELECT rowid, rank FROM pages WHERE pages MATCH ?1");
+  found.Bind(1, match);
+  while (found.Step()) {
+    const sqlite3_int64 row = found.Integer(0);
+    if (std::find(leftOut.begin(), leftOut.end(), row) != leftOut.end()) continue;
+    AddRow(ranking, row, sqlite3_column_double(found.Handle(), 1), expression);
+  }
+}
+
+void TSearchIndex::RankWords(Ranking& ranking, const TQuery& query) const {
+  // Every page found is ranked, so that the count is true and any stretch of the results can
+  // be shown; excerpts are made later, for the pages shown only.
+  std::string expression = "{title headings body} : (";
+  expression += MatchExpression(query.terms, query.lastIsPrefix);
+  expression += ')';
+  ranking.expressions.push_back(expression);
+  if (ranking.lang.empty()) {
+    RankMatching(ranking, expression, 0, {});
+    return;
+  }
+  // The reader's language's pages are ranked now; the others are only counted, and ranked
+  // when the reader scrolls to them: ranking is most of a query's time.
+  std::string language = "lang : ";
+  language += Quoted(ranking.lang);
+  RankMatching(ranking, expression + " AND " + language, 0, {});
+  const std::string others = expression + " NOT " + language;
+  Statement count(db_->db, "SELECT count(*) FROM pages WHERE pages MATCH ?1");
+  count.Bind(1, others);
+  const auto otherCount = count.Step() ? static_cast<std::size_t>(count.Integer(0)) : 0;
+  if (ranking.rows.size() + otherCount < kFewResults) {
+    RankMatching(ranking, others, 0, {});
+  } else {
+    ranking.pending = others;
+    ranking.pendingCount = otherCount;
+  }
+}
+
+void TSearchIndex::RankCorrected(Ranking& ranking, const TQuery& query) const {
+  const std::vector<std::u16string> corrected = Corrected(query.terms, query.lastIsPrefix);
+  if (corrected.empty()) return;
+  std::string fuzzy = "{title headings body} : (";
+  fuzzy += MatchExpression(corrected, query.lastIsPrefix);
+  fuzzy += ')';
+  std::vector<long long> exact;
+  for (const Ranked& ranked : ranking.rows) exact.push_back(ranked.row);
+  const std::size_t before = ranking.rows.size();
+  // Among them, the page titled with the words searched first.
+  const std::string typedWords = ranking.typed;
+  std::string searched;
+  for (const auto& term : corrected) {
+    if (!searched.empty()) searched += ' ';
+    searched += ToUtf8(term);
+  }
+  ranking.typed = IdentifierText(searched);
+  RankMatching(ranking, fuzzy, 1, exact);
+  ranking.typed = typedWords;
+  if (ranking.rows.size() == before) return;
+  for (std::size_t i = before; i < ranking.rows.size(); ++i) ranking.rows[i].tier += kTierCorrected;
+  ranking.expressions.push_back(fuzzy);
+  for (const auto& term : corrected) {
+    if (!ranking.searchedFor.empty()) ranking.searchedFor += u' ';
+    ranking.searchedFor += term;
+  }
+}
+
+void TSearchIndex::RankCjk(Ranking& ranking, const TQuery& query) const {
+  // Runs of Chinese, Japanese or Korean characters are looked up as they stand, in the table
+  // of three-character sequences; shorter words than three characters are too short for it
+  // and are looked for in the text.
+  std::vector<std::u16string> longWords;
+  std::vector<std::string> patterns;
+  for (const auto& word : query.words) {
+    if (CharacterCount(word) >= 3) {
+      longWords.push_back(word);
+    } else {
+      patterns.push_back(LikePattern(word));
+    }
+  }
+  std::string conditions;
+  const auto condition = [&](const std::string& part) {
+    if (!conditions.empty()) conditions += " AND ";
+    conditions += part;
+  };
+  int parameter = 1;
+  if (!longWords.empty()) condition("cjk MATCH " + Parameter(parameter++));
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    const std::string p = Parameter(parameter++);
+    condition("(title LIKE " + p + " ESCAPE '\\' OR headings LIKE " + p +
+              " ESCAPE '\\' OR body LIKE " + p + " ESCAPE '\\')");
+  }
+  // Ranked where the trigram index was asked; text found by LIKE has no rank.
+  const std::string sql = std::string("SELECT rowid, ") + (longWords.empty() ? "0.0" : "rank") +
+                          " FROM cjk WHERE " + conditions;
+  Statement found(db_->db, sql);
+  parameter = 1;
+  if (!longWords.empty()) found.Bind(parameter++, MatchExpression(longWords, false));
+  for (const auto& pattern : patterns) found.Bind(parameter++, pattern);
+  while (found.Step())
+    AddRow(ranking, found.Integer(0), sqlite3_column_double(found.Handle(), 1), -1);
 }
 
 std::vector<std::u16string> TSearchIndex::Corrected(const std::vector<std::u16string>& terms,

@@ -14,6 +14,8 @@
 
 namespace dochost::search {
 
+struct TQuery;
+
 struct TSearchHit {
   // The page's path relative to the documentation folder, '/' between folders.
   std::u16string page;
@@ -103,6 +105,8 @@ class TSearchIndex {
     bool valid = false;
     std::u16string query;
     std::u16string language;
+    // The reader's language as the tables hold it.
+    std::string lang;
     std::vector<std::u16string> words;
     bool cjk = false;
     std::vector<std::string> expressions;
@@ -120,6 +124,18 @@ class TSearchIndex {
     std::unordered_map<std::string, int> headings;
   };
   Ranking& Rank(std::u16string_view query, std::u16string_view language) const;
+  // Adds a page found, in its tier.
+  void AddRow(Ranking& ranking, long long row, double score, int expression) const;
+  // Adds the pages a full-text query finds, but those in `leftOut`; `expression` is the number
+  // of the query in ranking.expressions that makes their excerpts.
+  void RankMatching(Ranking& ranking, const std::string& match, int expression,
+                    const std::vector<long long>& leftOut) const;
+  // The pages the words typed find: those in the reader's language ranked, the others counted.
+  void RankWords(Ranking& ranking, const TQuery& query) const;
+  // The pages found by the documentation's words nearest to those typed, after the others.
+  void RankCorrected(Ranking& ranking, const TQuery& query) const;
+  // The pages holding runs of Chinese, Japanese or Korean characters typed.
+  void RankCjk(Ranking& ranking, const TQuery& query) const;
   // What ranks a page lower besides its language: being generated, a title that is not what
   // was typed.
   int Tier(const Ranking& ranking, long long row) const;
