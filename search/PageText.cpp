@@ -504,6 +504,53 @@ bool NestsDeeperThan(std::string_view html, std::size_t limit) {
   return false;
 }
 
+// Walks the page's tree into `walker`, along the tree's links, not by recursion: a deeply
+// nested page must not exhaust the thread's stack. False when the page nests too deep.
+// `dataTag` is the parser's number for <data>, taken as the inline element it is.
+bool Walk(myhtml_tree_node_t* document, myhtml_tag_id_t dataTag, Walker& walker) {
+  const auto tagOf = [&](myhtml_tree_node_t* node) {
+    const myhtml_tag_id_t tag = myhtml_node_tag_id(node);
+    return tag == dataTag && tag != MyHTML_TAG__UNDEF ? myhtml_tag_id_t{MyHTML_TAG_SPAN} : tag;
+  };
+  std::size_t depth = 0;
+  myhtml_tree_node_t* node = myhtml_node_child(document);
+  while (node) {
+    const myhtml_tag_id_t tag = tagOf(node);
+    bool entered = false;
+    if (tag == MyHTML_TAG__TEXT) {
+      std::size_t length = 0;
+      const char* text = myhtml_node_text(node, &length);
+      if (text) walker.Text(std::string_view(text, length));
+    } else if (tag != MyHTML_TAG__COMMENT && tag != MyHTML_TAG__DOCTYPE &&
+               (tag == MyHTML_TAG_HTML || !walker.Skips(node, tag))) {
+      // Only the first title names the page, as in the browser.
+      if (++depth > kMaxDepth) return false;
+      walker.Enter(node, tag);
+      entered = true;
+    }
+    if (myhtml_tree_node_t* child = entered ? myhtml_node_child(node) : nullptr) {
+      node = child;
+      continue;
+    }
+    if (entered) {
+      walker.Leave(node, tag);
+      --depth;
+    }
+    // Up to the first element with a next sibling, leaving each on the way.
+    while (node && !myhtml_node_next(node)) {
+      node = myhtml_node_parent(node);
+      if (!node || node == document) {
+        node = nullptr;
+        break;
+      }
+      walker.Leave(node, tagOf(node));
+      --depth;
+    }
+    if (node) node = myhtml_node_next(node);
+  }
+  return true;
+}
+
 void Trim(std::string& text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
   std::size_t start = 0;
@@ -531,49 +578,7 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
 
   Walker walker;
   // <data> is inline; the parser knows it by name only, as an element of its own making.
-  const myhtml_tag_id_t dataTag = myhtml_tag_id_by_name(parser.Tree(), "data", 4);
-  const auto tagOf = [&](myhtml_tree_node_t* node) {
-    const myhtml_tag_id_t tag = myhtml_node_tag_id(node);
-    return tag == dataTag && tag != MyHTML_TAG__UNDEF ? myhtml_tag_id_t{MyHTML_TAG_SPAN} : tag;
-  };
-  // Walked along the tree's links, not by recursion: a deeply nested page must not exhaust
-  // the thread's stack.
-  std::size_t depth = 0;
-  myhtml_tree_node_t* node = myhtml_node_child(document);
-  while (node) {
-    const myhtml_tag_id_t tag = tagOf(node);
-    bool entered = false;
-    if (tag == MyHTML_TAG__TEXT) {
-      std::size_t length = 0;
-      const char* text = myhtml_node_text(node, &length);
-      if (text) walker.Text(std::string_view(text, length));
-    } else if (tag != MyHTML_TAG__COMMENT && tag != MyHTML_TAG__DOCTYPE &&
-               (tag == MyHTML_TAG_HTML || !walker.Skips(node, tag))) {
-      // Only the first title names the page, as in the browser.
-      if (++depth > kMaxDepth) return std::nullopt;
-      walker.Enter(node, tag);
-      entered = true;
-    }
-    if (myhtml_tree_node_t* child = entered ? myhtml_node_child(node) : nullptr) {
-      node = child;
-      continue;
-    }
-    if (entered) {
-      walker.Leave(node, tag);
-      --depth;
-    }
-    // Up to the first element with a next sibling, leaving each on the way.
-    while (node && !myhtml_node_next(node)) {
-      node = myhtml_node_parent(node);
-      if (!node || node == document) {
-        node = nullptr;
-        break;
-      }
-      walker.Leave(node, tagOf(node));
-      --depth;
-    }
-    if (node) node = myhtml_node_next(node);
-  }
+  if (!Walk(document, myhtml_tag_id_by_name(parser.Tree(), "data", 4), walker)) return std::nullopt;
   walker.Finish();
   Trim(walker.page.title);
   if (walker.page.title.size() > kMaxTitleBytes) {

@@ -334,66 +334,72 @@ TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view 
   results.searchedFor = ranking.searchedFor;
   if (offset >= ranking.rows.size()) return results;
   const std::size_t end = std::min(ranking.rows.size(), offset + count);
+  results.hits.resize(end - offset);
   if (!ranking.cjk) {
-    const std::string excerpt = SnippetArguments();
-    // One statement per query that found the rows shown, asking for those rows only: the
-    // query (a prefix may stand for hundreds of words) is read once, not once per row ("+"
-    // keeps SQLite from looking up each row with the query again).
-    std::vector<TSearchHit> hits(end - offset);
-    for (std::size_t expression = 0; expression < ranking.expressions.size(); ++expression) {
-      std::string rows;
-      for (std::size_t i = offset; i < end; ++i) {
-        if (static_cast<std::size_t>(ranking.rows[i].expression) != expression) continue;
-        if (!rows.empty()) rows += ',';
-        rows += std::to_string(ranking.rows[i].row);
-      }
-      if (rows.empty()) continue;
-      Statement shown(
-          db_->db, "SELECT rowid, title, snippet(pages, 2, " + excerpt + "), snippet(pages, 1, " +
-                       excerpt + ") FROM pages WHERE pages MATCH ?1 AND +rowid IN (" + rows + ")");
-      shown.Bind(1, ranking.expressions[expression]);
-      while (shown.Step()) {
-        const sqlite3_int64 row = shown.Integer(0);
-        std::size_t slot = offset;
-        while (slot < end && ranking.rows[slot].row != row) ++slot;
-        if (slot == end) continue;
-        TSearchHit& hit = hits[slot - offset];
-        hit.title = FromUtf8(shown.Text(1));
-        ReadMarkedExcerpt(shown.Text(2), hit);
-        // A page found by its headings alone shows them.
-        if (hit.highlights.empty()) {
-          TSearchHit heading;
-          ReadMarkedExcerpt(shown.Text(3), heading);
-          if (!heading.highlights.empty()) {
-            hit.excerpt = std::move(heading.excerpt);
-            hit.highlights = std::move(heading.highlights);
-          }
-        }
-      }
-    }
-    for (std::size_t i = offset; i < end; ++i) {
-      TSearchHit hit = db_->HitFor(ranking.rows[i].row);
-      hit.title = std::move(hits[i - offset].title);
-      hit.excerpt = std::move(hits[i - offset].excerpt);
-      hit.highlights = std::move(hits[i - offset].highlights);
-      TellApart(ranking, ranking.rows[i].row, hit);
-      results.hits.push_back(std::move(hit));
-    }
-    return results;
+    for (std::size_t expression = 0; expression < ranking.expressions.size(); ++expression)
+      MarkedExcerpts(ranking, expression, offset, results.hits);
+  } else {
+    CutExcerpts(ranking, offset, results.hits);
   }
-  Statement pageText(db_->db, "SELECT title, body FROM content WHERE id = ?1");
   for (std::size_t i = offset; i < end; ++i) {
-    pageText.Bind(1, ranking.rows[i].row);
-    TSearchHit hit = db_->HitFor(ranking.rows[i].row);
-    if (pageText.Step()) {
-      hit.title = FromUtf8(pageText.Text(0));
-      CutExcerpt(FromUtf8(pageText.Text(1)), ranking.words, hit);
-    }
-    pageText.Reset();
+    TSearchHit& hit = results.hits[i - offset];
+    TSearchHit known = db_->HitFor(ranking.rows[i].row);
+    hit.page = std::move(known.page);
+    hit.language = std::move(known.language);
     TellApart(ranking, ranking.rows[i].row, hit);
-    results.hits.push_back(std::move(hit));
   }
   return results;
+}
+
+void TSearchIndex::MarkedExcerpts(const Ranking& ranking, std::size_t expression,
+                                  std::size_t offset, std::vector<TSearchHit>& hits) const {
+  // One statement per query that found the rows shown, asking for those rows only: the query
+  // (a prefix may stand for hundreds of words) is read once, not once per row ("+" keeps
+  // SQLite from looking up each row with the query again).
+  const std::size_t end = offset + hits.size();
+  std::string rows;
+  for (std::size_t i = offset; i < end; ++i) {
+    if (static_cast<std::size_t>(ranking.rows[i].expression) != expression) continue;
+    if (!rows.empty()) rows += ',';
+    rows += std::to_string(ranking.rows[i].row);
+  }
+  if (rows.empty()) return;
+  const std::string excerpt = SnippetArguments();
+  Statement shown(db_->db, "SELECT rowid, title, snippet(pages, 2, " + excerpt +
+                               "), snippet(pages, 1, " + excerpt +
+                               ") FROM pages WHERE pages MATCH ?1 AND +rowid IN (" + rows + ")");
+  shown.Bind(1, ranking.expressions[expression]);
+  while (shown.Step()) {
+    const sqlite3_int64 row = shown.Integer(0);
+    std::size_t slot = offset;
+    while (slot < end && ranking.rows[slot].row != row) ++slot;
+    if (slot == end) continue;
+    TSearchHit& hit = hits[slot - offset];
+    hit.title = FromUtf8(shown.Text(1));
+    ReadMarkedExcerpt(shown.Text(2), hit);
+    // A page found by its headings alone shows them.
+    if (hit.highlights.empty()) {
+      TSearchHit heading;
+      ReadMarkedExcerpt(shown.Text(3), heading);
+      if (!heading.highlights.empty()) {
+        hit.excerpt = std::move(heading.excerpt);
+        hit.highlights = std::move(heading.highlights);
+      }
+    }
+  }
+}
+
+void TSearchIndex::CutExcerpts(const Ranking& ranking, std::size_t offset,
+                               std::vector<TSearchHit>& hits) const {
+  Statement pageText(db_->db, "SELECT title, body FROM content WHERE id = ?1");
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    pageText.Bind(1, ranking.rows[offset + i].row);
+    if (pageText.Step()) {
+      hits[i].title = FromUtf8(pageText.Text(0));
+      CutExcerpt(FromUtf8(pageText.Text(1)), ranking.words, hits[i]);
+    }
+    pageText.Reset();
+  }
 }
 
 std::u16string TSearchIndex::LanguageOf(std::u16string_view page) const {

@@ -150,6 +150,12 @@ class TSearchIndex {
   std::vector<std::u16string> Corrected(const std::vector<std::u16string>& terms,
                                         bool lastIsPrefix) const;
   void TellApart(const Ranking& ranking, long long row, TSearchHit& hit) const;
+  // The titles and excerpts of the results shown from `offset` on that the `expression`th
+  // full-text query found, marked by FTS5.
+  void MarkedExcerpts(const Ranking& ranking, std::size_t expression, std::size_t offset,
+                      std::vector<TSearchHit>& hits) const;
+  // The titles and excerpts of results matched without the full-text index, cut by hand.
+  void CutExcerpts(const Ranking& ranking, std::size_t offset, std::vector<TSearchHit>& hits) const;
 
   std::unique_ptr<Database> db_;
   std::unique_ptr<Ranking> ranking_;
