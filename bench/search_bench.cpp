@@ -149,11 +149,14 @@ int main(int argc, char** argv) {
   const long long rssBefore = ResidentBytes();
   const sqlite3_int64 sqliteBefore = sqlite3_memory_used();
   const double buildCpuStart = ProcessCpuMs();
+  const double fillCpuStart = ThreadCpuMs();
   const auto buildStart = Clock::now();
   dochost::search::TSearchIndex index;
   index.Build(source);
   const double buildMs = Ms(Clock::now() - buildStart);
   const double buildCpuMs = ProcessCpuMs() - buildCpuStart;
+  // This thread fills the tables while the others parse: the build takes at least this long.
+  const double fillCpuMs = ThreadCpuMs() - fillCpuStart;
   const long long rssAfter = ResidentBytes();
   const sqlite3_int64 sqliteAfter = sqlite3_memory_used();
 
@@ -198,7 +201,10 @@ int main(int argc, char** argv) {
       static_cast<double>(sqliteAfter - sqliteBefore) / 1e6,
       static_cast<double>(sqliteAfter - sqliteBefore) / static_cast<double>(textBytes));
   std::printf("load average at the start: %s", LoadAverage().c_str());
-  std::printf("build: %.0f ms wall, %.0f ms processor time (all threads)\n", buildMs, buildCpuMs);
+  std::printf(
+      "build: %.0f ms wall, %.0f ms processor time (all threads), %.0f ms of it filling the "
+      "tables\n",
+      buildMs, buildCpuMs, fillCpuMs);
   for (const auto& [name, timings] :
        {std::pair<const char*, const Timings&>{"words from the text", text},
         std::pair<const char*, const Timings&>{"words from the vocabulary", vocabularyTimings},

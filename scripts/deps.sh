@@ -14,7 +14,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libicu-dev libgtest-dev libbenchmark-dev
-  libgumbo-dev libsqlite3-dev zlib1g-dev
+  libmodest-dev libsqlite3-dev zlib1g-dev
   locales xvfb xauth x11-utils imagemagick fonts-dejavu-core openbox wmctrl libxcb1-dev
   clang libclang-rt-14-dev llvm
   # Qt's own translations (the print dialog in the reader's language); reading printed PDF

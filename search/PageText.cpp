@@ -1,12 +1,13 @@
 #include "search/PageText.h"
 
-#include <gumbo.h>
+#include <myhtml/api.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace dochost::search {
@@ -26,35 +27,39 @@ constexpr std::array<char16_t, 32> kWindows1252 = {
     0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
-// The parser's memory for one page, freed all at once: the parser makes many small blocks,
-// and the page's tree is dropped as a whole when its text is out.
-class Arena {
+// One HTML parser per thread, kept from page to page: making one is costly, and a parser
+// reuses its tree's memory for the next page. Single mode: the index parses one page per
+// thread already.
+class Parser {
  public:
-  void* Allocate(std::size_t size) {
-    size = (size + kAlign - 1) & ~(kAlign - 1);
-    if (size > free_) {
-      const std::size_t block = std::max(size, kBlockSize);
-      blocks_.push_back(std::make_unique<std::byte[]>(block));
-      next_ = blocks_.back().get();
-      free_ = block;
+  Parser() {
+    if (!html_ || myhtml_init(html_, MyHTML_OPTIONS_PARSE_MODE_SINGLE, 1, 0) != MyHTML_STATUS_OK)
+      return;
+    tree_ = myhtml_tree_create();
+    if (tree_ && myhtml_tree_init(tree_, html_) != MyHTML_STATUS_OK) {
+      myhtml_tree_destroy(tree_);
+      tree_ = nullptr;
     }
-    void* memory = next_;
-    next_ += size;
-    free_ -= size;
-    return memory;
   }
+  ~Parser() {
+    if (tree_) myhtml_tree_destroy(tree_);
+    if (html_) myhtml_destroy(html_);
+  }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
 
-  static void* Allocate(void* arena, std::size_t size) {
-    return static_cast<Arena*>(arena)->Allocate(size);
+  // The page's document node, or null when it cannot be parsed; valid until the next page.
+  myhtml_tree_node_t* Parse(std::string_view utf8) {
+    if (!tree_ ||
+        myhtml_parse(tree_, MyENCODING_UTF_8, utf8.data(), utf8.size()) != MyHTML_STATUS_OK)
+      return nullptr;
+    return myhtml_tree_get_document(tree_);
   }
-  static void Free(void*, void*) {}
+  myhtml_tree_t* Tree() { return tree_; }
 
  private:
-  static constexpr std::size_t kAlign = alignof(std::max_align_t);
-  static constexpr std::size_t kBlockSize = 256 * 1024;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  std::byte* next_ = nullptr;
-  std::size_t free_ = 0;
+  myhtml_t* html_ = myhtml_create();
+  myhtml_tree_t* tree_ = nullptr;
 };
 
 bool IsUtf8(std::string_view bytes) {
@@ -136,34 +141,33 @@ void Separate(std::string& out, char separator = ' ') {
 }
 
 // Elements inside a word's flow: their edges are not word breaks.
-bool IsInline(GumboTag tag) {
+bool IsInline(myhtml_tag_id_t tag) {
   switch (tag) {
-    case GUMBO_TAG_A:
-    case GUMBO_TAG_ABBR:
-    case GUMBO_TAG_B:
-    case GUMBO_TAG_BDI:
-    case GUMBO_TAG_BDO:
-    case GUMBO_TAG_CITE:
-    case GUMBO_TAG_CODE:
-    case GUMBO_TAG_DATA:
-    case GUMBO_TAG_DFN:
-    case GUMBO_TAG_EM:
-    case GUMBO_TAG_FONT:
-    case GUMBO_TAG_I:
-    case GUMBO_TAG_KBD:
-    case GUMBO_TAG_MARK:
-    case GUMBO_TAG_Q:
-    case GUMBO_TAG_S:
-    case GUMBO_TAG_SAMP:
-    case GUMBO_TAG_SMALL:
-    case GUMBO_TAG_SPAN:
-    case GUMBO_TAG_STRONG:
-    case GUMBO_TAG_SUB:
-    case GUMBO_TAG_SUP:
-    case GUMBO_TAG_TIME:
-    case GUMBO_TAG_U:
-    case GUMBO_TAG_VAR:
-    case GUMBO_TAG_WBR:
+    case MyHTML_TAG_A:
+    case MyHTML_TAG_ABBR:
+    case MyHTML_TAG_B:
+    case MyHTML_TAG_BDI:
+    case MyHTML_TAG_BDO:
+    case MyHTML_TAG_CITE:
+    case MyHTML_TAG_CODE:
+    case MyHTML_TAG_DFN:
+    case MyHTML_TAG_EM:
+    case MyHTML_TAG_FONT:
+    case MyHTML_TAG_I:
+    case MyHTML_TAG_KBD:
+    case MyHTML_TAG_MARK:
+    case MyHTML_TAG_Q:
+    case MyHTML_TAG_S:
+    case MyHTML_TAG_SAMP:
+    case MyHTML_TAG_SMALL:
+    case MyHTML_TAG_SPAN:
+    case MyHTML_TAG_STRONG:
+    case MyHTML_TAG_SUB:
+    case MyHTML_TAG_SUP:
+    case MyHTML_TAG_TIME:
+    case MyHTML_TAG_U:
+    case MyHTML_TAG_VAR:
+    case MyHTML_TAG_WBR:
       return true;
     default:
       return false;
@@ -171,26 +175,26 @@ bool IsInline(GumboTag tag) {
 }
 
 // Elements whose content a reader never sees as text.
-bool IsHidden(GumboTag tag) {
+bool IsHidden(myhtml_tag_id_t tag) {
   switch (tag) {
-    case GUMBO_TAG_SCRIPT:
-    case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_NOSCRIPT:
-    case GUMBO_TAG_TEMPLATE:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_TEXTAREA:
-    case GUMBO_TAG_SELECT:
+    case MyHTML_TAG_SCRIPT:
+    case MyHTML_TAG_STYLE:
+    case MyHTML_TAG_NOSCRIPT:
+    case MyHTML_TAG_TEMPLATE:
+    case MyHTML_TAG_IFRAME:
+    case MyHTML_TAG_OBJECT:
+    case MyHTML_TAG_TEXTAREA:
+    case MyHTML_TAG_SELECT:
     // Navigation is the same on every page: found on all of them, it would find nothing.
-    case GUMBO_TAG_NAV:
+    case MyHTML_TAG_NAV:
       return true;
     default:
       return false;
   }
 }
 
-bool IsHeading(GumboTag tag) {
-  return tag >= GUMBO_TAG_H1 && tag <= GUMBO_TAG_H6;
+bool IsHeading(myhtml_tag_id_t tag) {
+  return tag >= MyHTML_TAG_H1 && tag <= MyHTML_TAG_H6;
 }
 
 std::string Lowercase(std::string_view text) {
@@ -229,15 +233,18 @@ bool KeepsOut(std::string_view content) {
   return false;
 }
 
-const char* Attribute(const GumboElement& element, const char* name) {
-  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
-  return attribute ? attribute->value : nullptr;
+// An attribute's value; nothing when the element has no such attribute. `name` in lower case,
+// as the parser keeps names.
+std::optional<std::string_view> Attribute(myhtml_tree_node_t* node, std::string_view name) {
+  myhtml_tree_attr_t* attribute = myhtml_attribute_by_key(node, name.data(), name.size());
+  if (!attribute) return std::nullopt;
+  std::size_t length = 0;
+  const char* value = myhtml_attribute_value(attribute, &length);
+  return value ? std::string_view(value, length) : std::string_view();
 }
 
 // Whether a space-separated class list holds `name`.
-bool HasClass(const char* classes, std::string_view name) {
-  if (!classes) return false;
-  const std::string_view list(classes);
+bool HasClass(std::string_view list, std::string_view name) {
   std::size_t start = 0;
   while (start < list.size()) {
     while (start < list.size() && IsSpace(static_cast<unsigned char>(list[start]))) ++start;
@@ -265,31 +272,55 @@ bool IsNavigationRole(std::string_view role) {
 
 // Whether an element is navigation or hidden, by the general rules of HTML and ARIA and by
 // the generators' classes above.
-bool IsNavigation(const GumboElement& element) {
-  if (const char* role = Attribute(element, "role"); role && IsNavigationRole(Lowercase(role)))
+bool IsNavigation(myhtml_tree_node_t* element) {
+  if (const auto role = Attribute(element, "role"); role && IsNavigationRole(Lowercase(*role)))
     return true;
-  if (const char* hidden = Attribute(element, "aria-hidden"); hidden && Lowercase(hidden) == "true")
+  if (const auto hidden = Attribute(element, "aria-hidden"); hidden && Lowercase(*hidden) == "true")
     return true;
   if (Attribute(element, "hidden")) return true;
-  if (const char* classes = Attribute(element, "class")) {
+  if (const auto classes = Attribute(element, "class")) {
     for (const std::string_view name : kNavigationClasses)
-      if (HasClass(classes, name)) return true;
+      if (HasClass(*classes, name)) return true;
   }
-  if (const char* id = Attribute(element, "id")) {
+  if (const auto id = Attribute(element, "id")) {
     for (const std::string_view name : kNavigationIds)
-      if (name == id) return true;
+      if (name == *id) return true;
   }
   return false;
 }
 
-bool IsSectioning(GumboTag tag) {
-  return tag == GUMBO_TAG_MAIN || tag == GUMBO_TAG_ARTICLE || tag == GUMBO_TAG_SECTION ||
-         tag == GUMBO_TAG_ASIDE;
+bool IsSectioning(myhtml_tag_id_t tag) {
+  return tag == MyHTML_TAG_MAIN || tag == MyHTML_TAG_ARTICLE || tag == MyHTML_TAG_SECTION ||
+         tag == MyHTML_TAG_ASIDE;
 }
 
 // Classes generators give their index and table-of-contents pages: Sphinx's general index,
 // DocBook's index.
 constexpr std::string_view kGeneratedClasses[] = {"indextable", "genindex-jumpbox", "index"};
+// Names kept of a page's ids, in bytes: a reference page defines a few hundred names.
+constexpr std::size_t kMaxNamesBytes = 64 * 1024;
+// A definition list's term longer than this is a sentence, not a name.
+constexpr std::size_t kMaxTermBytes = 200;
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether an id looks like a name in code: punctuation between letters or digits, as in
+// "os.path.join", "pg_dump", "std::vector" or "MDB_NOTFOUND"; no spaces.
+bool IsCodeName(std::string_view id) {
+  if (id.empty() || id.size() > 200) return false;
+  bool joined = false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const char c = id[i];
+    if (IsSpace(static_cast<unsigned char>(c))) return false;
+    if ((c == '.' || c == '_' || c == ':' || c == '-') && i > 0 && i + 1 < id.size() &&
+        IsNameCharacter(id[i - 1]))
+      joined = true;
+  }
+  return joined;
+}
+
 // A page with at least this many links, and at least half its text in them, is a list of
 // other pages: an index or a table of contents.
 constexpr std::size_t kListLinks = 10;
@@ -304,50 +335,67 @@ struct Walker {
   // Visible characters of the text, and of those inside links.
   std::size_t textCharacters = 0;
   std::size_t linkCharacters = 0;
+  // Where the text of each definition list term being walked starts in the body.
+  std::vector<std::size_t> terms;
+
+  void AddName(std::string_view name) {
+    if (page.names.size() + name.size() >= kMaxNamesBytes) return;
+    page.names.append(name);
+    page.names += '\n';
+  }
 
   // The site's banner and footer, outside the page's own content, are navigation too.
-  bool Skips(const GumboElement& element) const {
-    const GumboTag tag = element.tag;
-    return IsHidden(tag) || (!inSection && (tag == GUMBO_TAG_HEADER || tag == GUMBO_TAG_FOOTER)) ||
-           (tag == GUMBO_TAG_TITLE && !page.title.empty()) ||
-           (tag != GUMBO_TAG_HTML && tag != GUMBO_TAG_BODY && IsNavigation(element));
+  bool Skips(myhtml_tree_node_t* element, myhtml_tag_id_t tag) const {
+    return IsHidden(tag) ||
+           (!inSection && (tag == MyHTML_TAG_HEADER || tag == MyHTML_TAG_FOOTER)) ||
+           (tag == MyHTML_TAG_TITLE && !page.title.empty()) ||
+           (tag != MyHTML_TAG_HTML && tag != MyHTML_TAG_BODY && IsNavigation(element));
   }
 
   std::string& Target() { return inHeading ? page.headings : page.body; }
 
-  void Enter(const GumboElement& element) {
-    const GumboTag tag = element.tag;
-    if (tag == GUMBO_TAG_HTML) {
+  void Enter(myhtml_tree_node_t* element, myhtml_tag_id_t tag) {
+    if (tag == MyHTML_TAG_HTML) {
       // XHTML pages, as DocBook writes them, may name it as xml:lang only.
-      const char* lang = Attribute(element, "lang");
-      if (!lang || !*lang) lang = Attribute(element, "xml:lang");
-      if (lang) page.language = PrimaryLanguage(lang);
-    } else if (tag == GUMBO_TAG_META) {
-      const char* name = Attribute(element, "name");
-      const char* content = Attribute(element, "content");
-      if (name && content && Lowercase(name) == "robots" && KeepsOut(content)) page.noindex = true;
-    } else if (tag == GUMBO_TAG_TITLE) {
+      auto lang = Attribute(element, "lang");
+      if (!lang || lang->empty()) lang = Attribute(element, "xml:lang");
+      if (lang) page.language = PrimaryLanguage(*lang);
+    } else if (tag == MyHTML_TAG_META) {
+      const auto name = Attribute(element, "name");
+      const auto content = Attribute(element, "content");
+      if (name && content && Lowercase(*name) == "robots" && KeepsOut(*content))
+        page.noindex = true;
+    } else if (tag == MyHTML_TAG_TITLE) {
       ++inTitle;
     } else if (IsHeading(tag)) {
       Separate(page.body);
       ++inHeading;
     } else if (IsSectioning(tag)) {
       ++inSection;
-    } else if (tag == GUMBO_TAG_A && Attribute(element, "href")) {
+    } else if (tag == MyHTML_TAG_A && Attribute(element, "href")) {
       ++inLink;
       ++links;
     }
-    if (const char* classes = Attribute(element, "class")) {
+    if (const auto id = Attribute(element, "id"); id && IsCodeName(*id)) AddName(*id);
+    if (const auto classes = Attribute(element, "class")) {
       for (const std::string_view name : kGeneratedClasses)
-        if (HasClass(classes, name) && (name != "index" || tag == GUMBO_TAG_DIV))
+        if (HasClass(*classes, name) && (name != "index" || tag == MyHTML_TAG_DIV))
           page.generated = true;
     }
     if (!IsInline(tag) && !inTitle) Separate(Target());
+    // The term a definition list defines, as a reference page names what it documents.
+    if (tag == MyHTML_TAG_DT && !inHeading && !inTitle) terms.push_back(page.body.size());
   }
 
-  void Leave(const GumboElement& element) {
-    const GumboTag tag = element.tag;
-    if (tag == GUMBO_TAG_TITLE) {
+  void Leave(myhtml_tree_node_t* element, myhtml_tag_id_t tag) {
+    if (tag == MyHTML_TAG_DT && !terms.empty()) {
+      std::string_view term =
+          std::string_view(page.body).substr(std::min(terms.back(), page.body.size()));
+      while (!term.empty() && term.front() == ' ') term.remove_prefix(1);
+      if (!term.empty() && term.size() <= kMaxTermBytes) AddName(term);
+      terms.pop_back();
+    }
+    if (tag == MyHTML_TAG_TITLE) {
       --inTitle;
     } else if (IsHeading(tag)) {
       Separate(page.headings, '\n');
@@ -355,23 +403,22 @@ struct Walker {
     } else if (IsSectioning(tag)) {
       --inSection;
       Separate(Target());
-    } else if (tag == GUMBO_TAG_A && Attribute(element, "href")) {
+    } else if (tag == MyHTML_TAG_A && Attribute(element, "href")) {
       --inLink;
     } else if (!IsInline(tag) && !inTitle) {
       Separate(Target());
     }
   }
 
-  void Text(const GumboText& text) {
+  void Text(std::string_view text) {
     if (inTitle) {
-      AppendText(page.title, text.text);
+      AppendText(page.title, text);
       return;
     }
-    AppendText(Target(), text.text);
+    AppendText(Target(), text);
     if (inHeading) return;
     std::size_t visible = 0;
-    for (const char* c = text.text; *c; ++c)
-      visible += IsSpace(static_cast<unsigned char>(*c)) ? 0 : 1;
+    for (const char c : text) visible += IsSpace(static_cast<unsigned char>(c)) ? 0 : 1;
     textCharacters += visible;
     if (inLink) linkCharacters += visible;
   }
@@ -380,10 +427,6 @@ struct Walker {
     if (links >= kListLinks && linkCharacters * 2 >= textCharacters) page.generated = true;
   }
 };
-
-bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view lower) {
   if (text.size() - at < lower.size()) return false;
@@ -461,6 +504,53 @@ bool NestsDeeperThan(std::string_view html, std::size_t limit) {
   return false;
 }
 
+// Walks the page's tree into `walker`, along the tree's links, not by recursion: a deeply
+// nested page must not exhaust the thread's stack. False when the page nests too deep.
+// `dataTag` is the parser's number for <data>, taken as the inline element it is.
+bool Walk(myhtml_tree_node_t* document, myhtml_tag_id_t dataTag, Walker& walker) {
+  const auto tagOf = [&](myhtml_tree_node_t* node) {
+    const myhtml_tag_id_t tag = myhtml_node_tag_id(node);
+    return tag == dataTag && tag != MyHTML_TAG__UNDEF ? myhtml_tag_id_t{MyHTML_TAG_SPAN} : tag;
+  };
+  std::size_t depth = 0;
+  myhtml_tree_node_t* node = myhtml_node_child(document);
+  while (node) {
+    const myhtml_tag_id_t tag = tagOf(node);
+    bool entered = false;
+    if (tag == MyHTML_TAG__TEXT) {
+      std::size_t length = 0;
+      const char* text = myhtml_node_text(node, &length);
+      if (text) walker.Text(std::string_view(text, length));
+    } else if (tag != MyHTML_TAG__COMMENT && tag != MyHTML_TAG__DOCTYPE &&
+               (tag == MyHTML_TAG_HTML || !walker.Skips(node, tag))) {
+      // Only the first title names the page, as in the browser.
+      if (++depth > kMaxDepth) return false;
+      walker.Enter(node, tag);
+      entered = true;
+    }
+    if (myhtml_tree_node_t* child = entered ? myhtml_node_child(node) : nullptr) {
+      node = child;
+      continue;
+    }
+    if (entered) {
+      walker.Leave(node, tag);
+      --depth;
+    }
+    // Up to the first element with a next sibling, leaving each on the way.
+    while (node && !myhtml_node_next(node)) {
+      node = myhtml_node_parent(node);
+      if (!node || node == document) {
+        node = nullptr;
+        break;
+      }
+      walker.Leave(node, tagOf(node));
+      --depth;
+    }
+    if (node) node = myhtml_node_next(node);
+  }
+  return true;
+}
+
 void Trim(std::string& text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
   std::size_t start = 0;
@@ -482,57 +572,13 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
     html = converted;
   }
 
-  Arena arena;
-  GumboOptions options = kGumboDefaultOptions;
-  options.allocator = &Arena::Allocate;
-  options.deallocator = &Arena::Free;
-  options.userdata = &arena;
-  // The parser's error list is never read; keeping it costs time on sloppy pages.
-  options.max_errors = 0;
-  GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
-  if (!output) return std::nullopt;
+  thread_local Parser parser;
+  myhtml_tree_node_t* document = parser.Parse(html);
+  if (!document) return std::nullopt;
 
   Walker walker;
-  bool tooDeep = false;
-  // Walked with a stack of its own: a deeply nested page must not exhaust the thread's.
-  struct Frame {
-    const GumboNode* node;
-    unsigned int next;
-  };
-  std::vector<Frame> stack;
-  stack.push_back({output->root, 0});
-  walker.Enter(output->root->v.element);
-  while (!stack.empty() && !tooDeep) {
-    Frame& frame = stack.back();
-    const GumboVector& children = frame.node->v.element.children;
-    if (frame.next == children.length) {
-      walker.Leave(frame.node->v.element);
-      stack.pop_back();
-      continue;
-    }
-    const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
-    switch (child->type) {
-      case GUMBO_NODE_ELEMENT:
-        // Only the first title names the page, as in the browser.
-        if (walker.Skips(child->v.element)) break;
-        if (stack.size() >= kMaxDepth) {
-          tooDeep = true;
-          break;
-        }
-        walker.Enter(child->v.element);
-        stack.push_back({child, 0});
-        break;
-      case GUMBO_NODE_TEXT:
-      case GUMBO_NODE_CDATA:
-      case GUMBO_NODE_WHITESPACE:
-        walker.Text(child->v.text);
-        break;
-      default:
-        break;
-    }
-  }
-  // The tree goes with the arena.
-  if (tooDeep) return std::nullopt;
+  // <data> is inline; the parser knows it by name only, as an element of its own making.
+  if (!Walk(document, myhtml_tag_id_by_name(parser.Tree(), "data", 4), walker)) return std::nullopt;
   walker.Finish();
   Trim(walker.page.title);
   if (walker.page.title.size() > kMaxTitleBytes) {

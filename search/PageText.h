@@ -14,6 +14,11 @@ struct TPageText {
   std::string headings;
   // Everything else a reader sees: no script, style or markup, one space between words.
   std::string body;
+  // What the page defines, one a line: the terms of its definition lists (<dt>), and the ids
+  // of its elements that look like a name in code (a letter or digit before a '.', '_', ':' or
+  // '-' inside them). Reference pages define a name that way ("shared_buffers (integer)" in
+  // a <dt>, an anchor "os.path.join"), so the page is that name's own.
+  std::string names;
   // The primary language of <html lang>, in lower case; empty when the page names none.
   std::string language;
   // <meta name="robots" content="noindex">: the publisher keeps the page out of search.

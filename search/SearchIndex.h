@@ -14,6 +14,8 @@
 
 namespace dochost::search {
 
+struct TQuery;
+
 struct TSearchHit {
   // The page's path relative to the documentation folder, '/' between folders.
   std::u16string page;
@@ -81,8 +83,10 @@ class TSearchIndex {
 
   std::size_t PageCount() const;
 
- private:
+  // The database and what is kept beside it (IndexDatabase.h), for the index's own parts.
   struct Database;
+
+ private:
   // A page found, and what orders it: a lower tier first (the reader's language before the
   // others, ...), then a lower score, then the order the pages were added in. `expression`
   // is the full-text query that found it, for its excerpt.
@@ -101,6 +105,8 @@ class TSearchIndex {
     bool valid = false;
     std::u16string query;
     std::u16string language;
+    // The reader's language as the tables hold it.
+    std::string lang;
     std::vector<std::u16string> words;
     bool cjk = false;
     std::vector<std::string> expressions;
@@ -118,6 +124,18 @@ class TSearchIndex {
     std::unordered_map<std::string, int> headings;
   };
   Ranking& Rank(std::u16string_view query, std::u16string_view language) const;
+  // Adds a page found, in its tier.
+  void AddRow(Ranking& ranking, long long row, double score, int expression) const;
+  // Adds the pages a full-text query finds, but those in `leftOut`; `expression` is the number
+  // of the query in ranking.expressions that makes their excerpts.
+  void RankMatching(Ranking& ranking, const std::string& match, int expression,
+                    const std::vector<long long>& leftOut) const;
+  // The pages the words typed find: those in the reader's language ranked, the others counted.
+  void RankWords(Ranking& ranking, const TQuery& query) const;
+  // The pages found by the documentation's words nearest to those typed, after the others.
+  void RankCorrected(Ranking& ranking, const TQuery& query) const;
+  // The pages holding runs of Chinese, Japanese or Korean characters typed.
+  void RankCjk(Ranking& ranking, const TQuery& query) const;
   // What ranks a page lower besides its language: being generated, a title that is not what
   // was typed.
   int Tier(const Ranking& ranking, long long row) const;
@@ -132,6 +150,12 @@ class TSearchIndex {
   std::vector<std::u16string> Corrected(const std::vector<std::u16string>& terms,
                                         bool lastIsPrefix) const;
   void TellApart(const Ranking& ranking, long long row, TSearchHit& hit) const;
+  // The titles and excerpts of the results shown from `offset` on that the `expression`th
+  // full-text query found, marked by FTS5.
+  void MarkedExcerpts(const Ranking& ranking, std::size_t expression, std::size_t offset,
+                      std::vector<TSearchHit>& hits) const;
+  // The titles and excerpts of results matched without the full-text index, cut by hand.
+  void CutExcerpts(const Ranking& ranking, std::size_t offset, std::vector<TSearchHit>& hits) const;
 
   std::unique_ptr<Database> db_;
   std::unique_ptr<Ranking> ranking_;

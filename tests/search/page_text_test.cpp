@@ -89,6 +89,23 @@ TEST(PageText, GeneratorsNavigationIsIndexedAsText) {
   for (const Case& c : cases) EXPECT_EQ(Extract(c.html).body, c.body) << c.generator;
 }
 
+// What a page defines tells which page is a name's own: the terms of its definition lists and
+// the anchors generators name after a definition. Ids that are plain words, and what
+// navigation holds, are not names.
+TEST(PageText, DefinedNamesAreLost) {
+  const TPageText page = Extract(
+      "<body><div class=\"related\" role=\"navigation\"><a id=\"nav.next\" href=a.html>"
+      "next</a><dl><dt>Previous topic</dt></dl></div><section id=\"module-os.path\">"
+      "<h1 id=\"intro\">os.path</h1><dl class=\"py function\">"
+      "<dt class=\"sig\" id=\"os.path.join\">os.path.<b>join</b>(path)</dt><dd>Joins.</dd>"
+      "</dl><dl class=\"variablelist\"><dt id=\"GUC-SHARED-BUFFERS\"><span class=\"term\">"
+      "<code>shared_buffers</code> (<code>integer</code>)</span></dt><dd>Memory.</dd>"
+      "<dt id=\"_private\"></dt><dt id=\"a b.c\"></dt></dl></section></body>");
+  EXPECT_EQ(page.names,
+            "module-os.path\nos.path.join\nos.path.join(path)\nGUC-SHARED-BUFFERS\n"
+            "shared_buffers (integer)\n");
+}
+
 TEST(PageText, BlockEdgesSeparateWordsButInlineEdgesDoNot) {
   const TPageText page =
       Extract("<p>one</p><p>two</p><div>three<br>four</div><li>fi<b>ve</b></li><td>six</td>");

@@ -337,6 +337,50 @@ TEST(SearchIndex, IdentifierPartsMatchedAnywhereOrItsOwnPageNotFirst) {
   EXPECT_NE(std::find(dump.begin(), dump.end(), u"c-pgdumpall.html"), dump.end());
 }
 
+// Reference pages define a name in a definition list's term or under an anchor of that name
+// (Sphinx's "py function" entries, DocBook's variable lists), not in a heading: that page is
+// the name's own, before pages that mention the name more often.
+TEST(SearchIndex, IdentifierDefinedOnItsPageNotFirst) {
+  FakePages pages;
+  pages
+      .Add(u"a-examples.html", Page("Examples",
+                                    "<p>Call os.path.join, then os.path.join and os.path.join; "
+                                    "collections.namedtuple and collections.namedtuple make "
+                                    "records. MDB_NOTFOUND, MDB_NOTFOUND and MDB_NOTFOUND. Set "
+                                    "work_mem, work_mem and work_mem.</p>"))
+      .Add(u"b-ospath.html",
+           Page("os.path \xE2\x80\x94 Common pathname manipulations",
+                "<h1>os.path</h1><dl class=\"py function\"><dt class=\"sig\" "
+                "id=\"os.path.join\"><span>os.path.</span><span>join</span>(path)</dt><dd>"
+                "Joins paths.</dd></dl>"))
+      .Add(u"c-collections.html",
+           Page("collections \xE2\x80\x94 Container datatypes",
+                "<h1>collections</h1><dl class=\"py function\"><dt class=\"sig\" "
+                "id=\"collections.namedtuple\">collections.namedtuple(name)</dt><dd>Tuples "
+                "with names.</dd></dl>"))
+      .Add(u"d-errors.html", Page("Return Codes",
+                                  "<dl><dt id=\"MDB_NOTFOUND\">MDB_NOTFOUND</dt><dd>The key "
+                                  "was not found.</dd></dl>"))
+      .Add(u"e-memory.html", Page("Resource Consumption",
+                                  "<dl class=\"variablelist\"><dt id=\"GUC-WORK-MEM\">"
+                                  "<span class=\"term\"><code>work_mem</code> "
+                                  "(<code>integer</code>)</span></dt><dd>Memory for "
+                                  "sorts.</dd></dl>"));
+  TSearchIndex index;
+  index.Build(pages);
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"os.path.join", u"b-ospath.html"},
+      {u"collections.namedtuple", u"c-collections.html"},
+      {u"mdb_notfound", u"d-errors.html"},
+      {u"work_mem", u"e-memory.html"},
+  };
+  for (const auto& [query, own] : cases) {
+    const auto found = PagesFound(index, query);
+    ASSERT_EQ(found.size(), 2u) << ToUtf8(query);
+    EXPECT_EQ(ToUtf8(found.front()), ToUtf8(own)) << ToUtf8(query);
+  }
+}
+
 // Pages shaped like the index and table-of-contents pages of Sphinx, DocBook and Doxygen.
 TEST(SearchIndex, GeneratedIndexPagesCrowdOutTheContentPage) {
   std::string sphinxIndex =
@@ -451,11 +495,22 @@ TEST(SearchIndex, PageTitledWithTheWordsTypedComesAfterPagesThatMentionThem) {
       .Add(u"c-trigger.html", Page("Triggers",
                                    "<p>create trigger, create trigger, create "
                                    "trigger.</p>"))
-      .Add(u"d-createtrigger.html", Page("CREATE TRIGGER", "<p>Define a new trigger.</p>"));
+      .Add(u"d-createtrigger.html", Page("CREATE TRIGGER", "<p>Define a new trigger.</p>"))
+      // A name before its summary, as reference and manual pages are titled.
+      .Add(u"e-tutorial.html", Page("Argparse Tutorial \xE2\x80\x94 Python documentation",
+                                    "<p>argparse, argparse and argparse again.</p>"))
+      .Add(u"f-argparse.html",
+           Page("argparse \xE2\x80\x94 Parser for command-line options \xE2\x80\x94 Python "
+                "documentation",
+                "<p>Parses arguments.</p>"))
+      .Add(u"g-ls.html", Page("ls - list directory contents", "<p>Lists files.</p>"))
+      .Add(u"h-files.html", Page("Files", "<p>Use ls, ls -l, and ls -a.</p>"));
   TSearchIndex index;
   index.Build(pages);
   EXPECT_EQ(PagesFound(index, u"explain").front(), u"b-explain.html");
   EXPECT_EQ(PagesFound(index, u"Create Trigger ").front(), u"d-createtrigger.html");
+  EXPECT_EQ(PagesFound(index, u"argparse").front(), u"f-argparse.html");
+  EXPECT_EQ(PagesFound(index, u"ls ").front(), u"g-ls.html");
 }
 
 // Pages whose reading stops at one page until the test lets it go on.

@@ -1,0 +1,88 @@
+#include "search/Excerpt.h"
+
+#include <algorithm>
+
+#include "app/Text.h"
+
+namespace dochost::search {
+
+namespace {
+
+// Marks around matched words in excerpts; page text holds no control characters (see
+// ExtractPageText), so they cannot come from a page.
+constexpr char kMarkStart = '\x01';
+constexpr char kMarkEnd = '\x02';
+constexpr char16_t kEllipsis = u'\u2026';
+// Words in an excerpt.
+constexpr int kExcerptWords = 16;
+// Characters shown before and after the first match when an excerpt is cut by hand.
+constexpr std::size_t kExcerptBefore = 30;
+constexpr std::size_t kExcerptLength = 90;
+char16_t FoldAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+std::size_t FindFolded(std::u16string_view text, std::u16string_view word, std::size_t from) {
+  if (word.empty() || text.size() < word.size()) return std::u16string_view::npos;
+  for (std::size_t i = from; i + word.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < word.size() && FoldAscii(text[i + k]) == FoldAscii(word[k])) ++k;
+    if (k == word.size()) return i;
+  }
+  return std::u16string_view::npos;
+}
+
+}  // namespace
+
+std::string SnippetArguments() {
+  std::string arguments = "char(1), char(2), '\u2026', ";
+  arguments += std::to_string(kExcerptWords);
+  return arguments;
+}
+
+// An excerpt marked by snippet() as UTF-16, with the marks turned into ranges.
+void ReadMarkedExcerpt(std::string_view marked, TSearchHit& hit) {
+  const std::u16string text = FromUtf8(marked);
+  hit.excerpt.clear();
+  hit.highlights.clear();
+  std::size_t start = 0;
+  for (const char16_t c : text) {
+    if (c == kMarkStart) {
+      start = hit.excerpt.size();
+    } else if (c == kMarkEnd) {
+      if (hit.excerpt.size() > start)
+        hit.highlights.emplace_back(start, hit.excerpt.size() - start);
+    } else {
+      hit.excerpt += c;
+    }
+  }
+}
+
+// An excerpt cut around the first of the words in the text, for matches made without the
+// full-text index (runs of Chinese, Japanese or Korean characters).
+void CutExcerpt(std::u16string_view text, const std::vector<std::u16string>& words,
+                TSearchHit& hit) {
+  std::size_t first = std::u16string_view::npos;
+  for (const auto& word : words) first = std::min(first, FindFolded(text, word, 0));
+  if (first == std::u16string_view::npos) first = 0;
+  std::size_t begin = first > kExcerptBefore ? first - kExcerptBefore : 0;
+  std::size_t end = std::min(text.size(), begin + kExcerptLength);
+  // Never between the two halves of a surrogate pair.
+  if (begin > 0 && text[begin] >= 0xDC00 && text[begin] <= 0xDFFF) ++begin;
+  if (end < text.size() && text[end] >= 0xDC00 && text[end] <= 0xDFFF) ++end;
+  hit.excerpt.clear();
+  hit.highlights.clear();
+  if (begin > 0) hit.excerpt += kEllipsis;
+  const std::size_t offset = hit.excerpt.size();
+  const std::u16string_view part = text.substr(begin, end - begin);
+  hit.excerpt += part;
+  if (end < text.size()) hit.excerpt += kEllipsis;
+  for (const auto& word : words) {
+    for (std::size_t at = FindFolded(part, word, 0); at != std::u16string_view::npos;
+         at = FindFolded(part, word, at + word.size()))
+      hit.highlights.emplace_back(offset + at, word.size());
+  }
+  std::sort(hit.highlights.begin(), hit.highlights.end());
+}
+
+}  // namespace dochost::search
