@@ -210,6 +210,16 @@ TEST(Bridge, OrdinaryLinksAreLoggedAndLoad) {
   EXPECT_TRUE(found);
 }
 
+// The log received changetitle://n0 to n(count - 1), each once, in order, and no other.
+void ExpectTitlesReceivedInOrder(Host& host, std::size_t count) {
+  std::vector<std::u16string> titles;
+  for (const auto& line : host.log())
+    if (line.rfind(u"Received command: changetitle://n", 0) == 0) titles.push_back(line);
+  ASSERT_EQ(titles.size(), count);
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    ASSERT_EQ(titles[i], u"Received command: changetitle://n" + ToDecimal(i));
+}
+
 // The ways a page sends a command that the host takes before the engine sees a navigation:
 // the engine's limit on a frame's navigations never applies to them, so none is lost.
 struct BurstCase {
@@ -235,12 +245,7 @@ TEST_P(BurstTest, TenThousandCommandsArriveCompleteAndInOrder) {
                            "true")
                 .arg(GetParam().send));
   ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle() == "n9999"; }, 60000));
-  std::vector<std::u16string> titles;
-  for (const auto& line : host.log())
-    if (line.rfind(u"Received command: changetitle://n", 0) == 0) titles.push_back(line);
-  ASSERT_EQ(titles.size(), 10000u);
-  for (std::size_t i = 0; i < titles.size(); ++i)
-    ASSERT_EQ(titles[i], u"Received command: changetitle://n" + ToDecimal(i));
+  ExpectTitlesReceivedInOrder(host, 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridge, BurstTest, ::testing::ValuesIn(kBurstCases),
@@ -258,12 +263,7 @@ TEST(Bridge, NavigationsPastTheEnginesLimitAreReportedNotSilentlyLost) {
                                   u"from one frame), commands among them lost: ") > 0;
   }));
   ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle() == "n199"; }));
-  std::vector<std::u16string> titles;
-  for (const auto& line : host.log())
-    if (line.rfind(u"Received command: changetitle://n", 0) == 0) titles.push_back(line);
-  ASSERT_EQ(titles.size(), 200u);
-  for (std::size_t i = 0; i < titles.size(); ++i)
-    ASSERT_EQ(titles[i], u"Received command: changetitle://n" + ToDecimal(i));
+  ExpectTitlesReceivedInOrder(host, 200);
 }
 
 // Pages from the web get nothing, whether on top or framed by the documentation.

@@ -44,6 +44,12 @@ class SecurityHost : public Host {
     eval(QStringLiteral("frame('%1'); true").arg(url));
     return waitForScript("window.frameReady === true");
   }
+  // Frames the web page of `server` and tells it what to try.
+  bool tellFramedWebPage(const LocalWebServer& server, const char* action) {
+    if (!frame(server.url("hostile.htm"))) return false;
+    eval(QStringLiteral("tell('%1'); true").arg(QLatin1String(action)));
+    return true;
+  }
   void click(QPoint at) {
     QTest::mouseClick(window().browser().view()->focusProxy(), Qt::LeftButton, {}, at);
   }
@@ -113,8 +119,7 @@ TEST(Flood, FramedWebPageIsHeldToTheEnginesLimit) {
   LocalWebServer server(FixturePath("security-web"));
   SecurityHost host;
   ASSERT_TRUE(host.show());
-  ASSERT_TRUE(host.frame(server.url("hostile.htm")));
-  host.eval("tell('flood'); true");
+  ASSERT_TRUE(host.tellFramedWebPage(server, "flood"));
   ASSERT_TRUE(WaitFor([&] {
     return host.linesStartingWith(u"Navigations dropped by the engine (over 200 in 10 seconds "
                                   u"from one frame), commands among them lost: http") > 0;
@@ -132,8 +137,7 @@ TEST(PageDialogs, FramedWebPageGetsNoDialogs) {
   LocalWebServer server(FixturePath("security-web"));
   SecurityHost host;
   ASSERT_TRUE(host.show());
-  ASSERT_TRUE(host.frame(server.url("hostile.htm")));
-  host.eval("tell('dialogs'); true");
+  ASSERT_TRUE(host.tellFramedWebPage(server, "dialogs"));
   QString done;
   ASSERT_TRUE(WaitFor([&] {
     for (const QString& path : server.requested())
