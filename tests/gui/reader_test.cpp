@@ -84,9 +84,15 @@ class ReaderHost : public Host {
   }
 
   // Waits until the page shown is the one whose address ends with `name` and has loaded.
+  // A page that took the place of one in another process (a web page after the documentation)
+  // takes the reader's clicks once it has drawn its first frames.
   bool waitForPage(const QString& name) {
-    return WaitFor([&] { return page()->url().toString().endsWith(name); }) &&
-           waitForScript("document.readyState === 'complete'");
+    if (!WaitFor([&] { return page()->url().toString().endsWith(name); }) ||
+        !waitForScript("document.readyState === 'complete'"))
+      return false;
+    eval("window.testFramesDrawn = false; requestAnimationFrame(function () {"
+         "  requestAnimationFrame(function () { window.testFramesDrawn = true; }); }); true");
+    return waitForScript("window.testFramesDrawn === true");
   }
 
   // Gives anything an action started wrongly (a second step, a second job) time to show.
