@@ -21,6 +21,7 @@
 #   COLD_LABEL=TEXT          the heading's note for this package (default: none)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/shell-helpers.sh
 [ "$(id -u)" = 0 ] || { echo "cold-start.sh runs as root (loop devices, cgroups, caches)" >&2; exit 1; }
 
 package=$(realpath "${1:-dist/dochost-linux-x86_64}")
@@ -81,9 +82,9 @@ device_reads() { awk '{ print $1, $3 }' "/sys/block/$device/stat"; }
 mkdir -p "$blkio" "$freezer"
 
 # --- The display and the desktop's stand-ins.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb <&3
-read -r display <&3
+start_xvfb 1280x1024x24
+xvfb=$xvfb_pid
+display=${DISPLAY#:}
 mkdir -p "$work/bin" "$work/out" "$work/home"
 chown "$reader:$reader" "$work/out" "$work/home"
 # The opener records when it is handed what, and how much the medium had given by then.

@@ -28,12 +28,12 @@ cmake -S . -B "$build" -G Ninja -DDOCHOST_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TY
   -DDOCHOST_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target dochost bare_webengine host_bench resolver_bench
 
+. scripts/shell-helpers.sh
 work=$(mktemp -d)
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_pid=
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+start_xvfb 1280x1024x24
+display=$DISPLAY
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 bench=(--dochost "$build/dochost" --bare "$build/bench/bare_webengine" --pages bench/pages

@@ -25,29 +25,20 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display here: running dochost on a virtual display (Xvfb) and taking a screenshot."
+. scripts/shell-helpers.sh
 host=
-xvfb=
+xvfb_pid=
 # The host first, so that it does not see its display vanish.
 stop() {
   [ -n "$host" ] && kill "$host" 2>/dev/null && wait "$host" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   return 0
 }
 trap stop EXIT
-# Xvfb picks a free display itself and names it once it accepts clients.
-displays=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displays" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$displays" ] && break; sleep 0.1; done
-if [ ! -s "$displays" ]; then
-  echo "Xvfb did not start: no virtual display" >&2
-  exit 1
-fi
-display=:$(head -1 "$displays")
-rm -f "$displays"
-DISPLAY=$display "$docs/dochost" "$@" &
+start_xvfb 1280x800x24
+"$docs/dochost" "$@" &
 host=$!
 sleep "${SCREENSHOT_DELAY:-6}"
 shot="$build/screenshot.png"
-DISPLAY=$display import -window root "$shot"
+import -window root "$shot"
 echo "Screenshot of the window: $shot"

@@ -11,7 +11,8 @@ wait_for() {
 }
 
 # Starts an Xvfb server of the given screen size (default 1280x1024x24) on a free display;
-# sets DISPLAY and xvfb_pid (for whoever sourced this).
+# sets DISPLAY and xvfb_pid (for whoever sourced this) once it accepts clients. Fails, saying
+# so, where no server starts.
 # shellcheck disable=SC2034
 start_xvfb() {
   local fd
@@ -19,7 +20,10 @@ start_xvfb() {
     echo "pid $!")
   read -r _ xvfb_pid <&"$fd"
   local display
-  read -r display <&"$fd"
+  if ! read -r display <&"$fd"; then
+    echo "Xvfb did not start: no virtual display" >&2
+    return 1
+  fi
   export DISPLAY=:$display
 }
 

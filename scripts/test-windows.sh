@@ -13,12 +13,8 @@ export WINEDEBUG=-all
 
 # The window tests make real windows, and Wine draws them on an X display: a virtual one of
 # its own (Xvfb picks a free display number), started before Wine so that Wine's desktop uses it.
-display_number=$(mktemp)
-Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$display_number" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_number" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_number")"
-rm -f "$display_number"
+. scripts/shell-helpers.sh
+start_xvfb 1920x1080x24
 
 # Wine's background processes (wineserver and the services wineboot starts) outlive the
 # program that started them and would hold the output pipes of ninja (which runs the test
