@@ -8,4 +8,8 @@ bool ShowsPageDialog(std::u16string_view origin, bool windowShowsDocumentation) 
   return windowShowsDocumentation && SchemeOf(origin) == u"file";
 }
 
+bool PopupShowsDocumentation(std::u16string_view url, bool urlIsDocumentation) {
+  return urlIsDocumentation || url.empty() || url == u"about:blank";
+}
+
 }  // namespace dochost

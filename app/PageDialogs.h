@@ -15,4 +15,9 @@ namespace dochost {
 // window shows a documentation page (`windowShowsDocumentation`).
 bool ShowsPageDialog(std::u16string_view origin, bool windowShowsDocumentation);
 
+// Whether a pop-up of the documentation shows the documentation now, given its page's address
+// and whether that is a documentation page: a page written into it by script (still the empty
+// page's address) is its opener's, which opened it only as the documentation.
+bool PopupShowsDocumentation(std::u16string_view url, bool urlIsDocumentation);
+
 }  // namespace dochost

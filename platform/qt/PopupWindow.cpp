@@ -7,6 +7,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "app/PageDialogs.h"
 #include "platform/qt/NavigationHook.h"
 #include "platform/qt/PageDialogs.h"
 #include "platform/qt/QtText.h"
@@ -59,9 +60,8 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
   if (const PageDialogs* openerDialogs = opener.page()->dialogs()) {
     dialogs_ = openerDialogs->forWindow(this, browser_->view(), [this] {
       const QUrl url = browser_->page()->url();
-      const PageDialogs* dialogs = dialogs_;
-      return url.isEmpty() || url.toString() == QLatin1String("about:blank") ||
-             (dialogs->isDocumentation && dialogs->isDocumentation(url));
+      return PopupShowsDocumentation(ToU16(url.toString(QUrl::FullyEncoded)),
+                                     dialogs_->isDocumentation && dialogs_->isDocumentation(url));
     });
     browser_->page()->setDialogs(dialogs_);
   }

@@ -37,5 +37,24 @@ TEST(PageDialogs, OnlyTheDocumentationsFilesSpeakThroughTheHostsDialogs) {
         << ToUtf8(c.origin) << " " << c.windowShowsDocumentation;
 }
 
+TEST(PageDialogs, PopupSpeaksForTheDocumentationOnlyWhileItShowsIt) {
+  const struct {
+    std::u16string_view url;
+    bool urlIsDocumentation;
+    bool shows;
+  } cases[] = {
+      {u"file:///docs/help/popup.htm", true, true},
+      // Written by its documentation opener: the empty page's address, or none yet.
+      {u"about:blank", false, true},
+      {u"", false, true},
+      // Led on to a file from outside the folder, or to the web.
+      {u"file:///tmp/other.htm", false, false},
+      {u"https://example.com/", false, false},
+      {u"about:srcdoc", false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PopupShowsDocumentation(c.url, c.urlIsDocumentation), c.shows) << ToUtf8(c.url);
+}
+
 }  // namespace
 }  // namespace dochost::testing
