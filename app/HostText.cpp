@@ -1,6 +1,6 @@
 #include "app/HostText.h"
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "language/LanguageUtility.h"
 
 namespace dochost {

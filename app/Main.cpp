@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/AppLog.h"
+#include "base/AppLog.h"
 #include "app/Commands.h"
 #include "app/LogClose.h"
 #include "app/NavigationPolicy.h"
 #include "app/Paths.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "app/UrlEncoding.h"
 #include "app/WebPages.h"
 #include "language/LanguageUtility.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AppLog.h"
+#include "base/AppLog.h"
 #include "app/LinkedFiles.h"
 #include "app/Menu.h"
 #include "app/Paths.h"

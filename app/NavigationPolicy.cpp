@@ -4,7 +4,7 @@
 #include <array>
 
 #include "app/Platform.h"
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace dochost {
 

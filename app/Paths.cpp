@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace dochost {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace dochost {
 

@@ -1,6 +1,6 @@
 #include "app/UrlEncoding.h"
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace dochost {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/NavigationPolicy.h"
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace dochost {
 

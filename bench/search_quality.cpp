@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "search/PageText.h"
 #include "search/SearchIndex.h"
 

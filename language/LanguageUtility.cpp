@@ -1,6 +1,6 @@
 #include "language/LanguageUtility.h"
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 #include <iterator>
 #include <string>

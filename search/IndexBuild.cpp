@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "search/IndexDatabase.h"
 #include "search/Memory.h"
 #include "search/PageText.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "search/FileRead.h"
 
 namespace dochost::search {

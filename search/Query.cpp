@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "search/Folding.h"
 #include "search/SearchIndex.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "search/Excerpt.h"
 #include "search/Folding.h"
 #include "search/IndexDatabase.h"

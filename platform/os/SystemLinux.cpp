@@ -16,7 +16,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/os/LocaleLinux.h"
 #include "platform/os/OsLayer.h"
 

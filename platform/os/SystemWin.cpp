@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/os/LocaleWin.h"
 #include "platform/os/OsLayer.h"
 #include "platform/os/TextWin.h"

@@ -33,7 +33,7 @@
 #include "app/EngineEnvironment.h"
 #include "app/Paths.h"
 #include "app/PrivateFolders.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/os/OsLayer.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/RuntimeCheck.h"

@@ -12,9 +12,9 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "app/AppLog.h"
+#include "base/AppLog.h"
 #include "app/NavigationPolicy.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/qt/NavigationHook.h"
 #include "platform/qt/PageDialogs.h"
 #include "platform/qt/PageScripts.h"

@@ -10,7 +10,7 @@
 
 #include "app/Main.h"
 #include "app/Paths.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "tests/support/Fakes.h"
 
 namespace dochost::testing {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EngineEnvironment.h"
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace dochost::testing {
 namespace {

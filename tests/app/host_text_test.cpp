@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "tests/support/Fakes.h"
 
 namespace dochost {

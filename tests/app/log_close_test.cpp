@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/LogClose.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "tests/support/Fakes.h"
 
 namespace dochost::testing {

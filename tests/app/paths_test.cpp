@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "app/Paths.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "tests/support/Fakes.h"
 
 namespace dochost::testing {

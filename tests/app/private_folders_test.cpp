@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PrivateFolders.h"
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace dochost::testing {
 namespace {

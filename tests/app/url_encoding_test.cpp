@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "app/UrlEncoding.h"
 
 namespace dochost {

@@ -18,7 +18,7 @@
 #include "app/Commands.h"
 #include "app/Main.h"
 #include "app/Paths.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "tests/fuzz/FuzzText.h"
 #include "tests/support/Fakes.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "app/UrlEncoding.h"
 #include "tests/fuzz/FuzzText.h"
 

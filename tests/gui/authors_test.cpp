@@ -15,7 +15,7 @@
 #include <fstream>
 
 #include "app/Paths.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/qt/PopupWindow.h"
 #include "platform/qt/QtText.h"
 #include "tests/gui/Harness.h"

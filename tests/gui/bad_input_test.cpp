@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/Paths.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "tests/gui/Harness.h"
 
 namespace dochost::testing {

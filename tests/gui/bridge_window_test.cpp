@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/qt/QtText.h"
 #include "tests/gui/Harness.h"
 

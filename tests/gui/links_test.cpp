@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/HostText.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/qt/DownloadBar.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebBar.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/HostText.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "tests/gui/Harness.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "app/Paths.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/qt/PopupWindow.h"
 #include "platform/qt/PageDialogs.h"
 #include "tests/gui/Harness.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppLog.h"
+#include "base/AppLog.h"
 #include "language/LocaleServices.h"
 
 namespace dochost {

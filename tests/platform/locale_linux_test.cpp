@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppLog.h"
+#include "base/AppLog.h"
 #include "language/LanguageUtility.h"
 
 namespace dochost {

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppLog.h"
-#include "app/Text.h"
+#include "base/AppLog.h"
+#include "base/Text.h"
 #include "language/LanguageUtility.h"
 #include "platform/os/SystemWin.h"
 #include "tests/support/Fakes.h"

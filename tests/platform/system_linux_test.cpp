@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/os/OsLayer.h"
 #include "platform/os/SystemLinux.h"
 #include "tests/support/Fakes.h"

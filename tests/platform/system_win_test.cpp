@@ -13,7 +13,7 @@
 
 #include "app/LogClose.h"
 #include "app/Paths.h"
-#include "app/Text.h"
+#include "base/Text.h"
 #include "tests/support/Fakes.h"
 
 namespace dochost::testing {

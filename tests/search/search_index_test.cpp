@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "search/SearchIndex.h"
 
 namespace dochost::search {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/HostText.h"
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace dochost {
 namespace {

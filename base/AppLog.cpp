@@ -1,6 +1,6 @@
-#include "app/AppLog.h"
+#include "base/AppLog.h"
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace dochost {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppLog.h"
-#include "app/Text.h"
+#include "base/AppLog.h"
+#include "base/Text.h"
 
 namespace dochost::testing {
 namespace {
