@@ -8,6 +8,8 @@ bash scripts/deps.sh --windows --package
 export DOCHOST_DEPS_DONE=1
 # No two tracked paths may differ only in letter case: Windows would keep only one of them.
 bash scripts/check-case.sh
+# No layer includes one above it: base, language, app, search, platform/os, platform/qt, entry.
+bash scripts/check-layers.sh
 
 build=${BUILD_DIR:-build}
 # Built as the shipped program is (Release, -O3), so the tests run what readers get and the
