@@ -7,24 +7,18 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMenuBar>
-#include <QScreen>
-#include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWebEngineView>
-#include <QWindow>
-#include <algorithm>
 
-#include "app/WindowGeometry.h"
-#include "platform/os/OsLayer.h"
 #include "platform/qt/DownloadBar.h"
 #include "platform/qt/LinkedFileHandler.h"
-#include "platform/qt/PopupWindow.h"
 #include "platform/qt/PageDialogs.h"
+#include "platform/qt/PopupWindow.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/WebBar.h"
 #include "platform/qt/WebLinkHandOff.h"
-#include "platform/qt/X11WindowHints.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace dochost {
 
@@ -53,10 +47,6 @@ std::vector<std::u16string> ToU16List(const QStringList& list) {
   std::vector<std::u16string> result;
   for (const QString& item : list) result.push_back(ToU16(item));
   return result;
-}
-
-TRect ToRect(const QRect& rect) {
-  return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 }  // namespace
@@ -143,8 +133,8 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   setWindowTitle(QString());
   setWindowIcon(DefaultIcon());
   connect(browser_, &WebBrowser::startPageIconChanged, this, &QWidget::setWindowIcon);
-  x11Hints_ = CreateX11WindowHints(*this);
-  fitToScreen();
+  placement_ = std::make_unique<WindowPlacement>(*this);
+  placement_->fitToScreen();
 }
 
 MainWindow::~MainWindow() = default;
@@ -157,110 +147,21 @@ void MainWindow::SetCaption(const std::u16string& caption) {
   setWindowTitle(LiteralWindowTitle(caption));
 }
 
-bool MainWindow::isNormal() const {
-  return !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
-}
-
-void MainWindow::constrainSize() {
-  const bool pinned = !borderFixedBySystem_ && isNormal();
-  if (pinned) {
-    setFixedSize(clientSize_);
-  } else {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  }
-}
-
-QMargins MainWindow::frameMargins() const {
-  const QRect frame = frameGeometry();
-  const QRect client = geometry();
-  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                  frame.right() - client.right(), frame.bottom() - client.bottom());
-}
-
-void MainWindow::fitToScreen() {
-  if (fitting_ || !isNormal()) return;
-  fitting_ = true;
-  // The frame is known once the window system has framed the window; until then it counts as
-  // nothing, and the fit is made again when it is known.
-  const QMargins margins = frameMargins();
-  const QScreen* screen = this->screen();
-  const QRect area = screen ? screen->availableGeometry() : QRect();
-  const TRect designed = {kDesignedClientArea.Left, kDesignedClientArea.Top,
-                          kDesignedClientArea.Width + margins.left() + margins.right(),
-                          kDesignedClientArea.Height + margins.top() + margins.bottom()};
-  const TRect fitted = FitToArea(designed, ToRect(area));
-  clientSize_ = QSize(std::max(1, fitted.Width - margins.left() - margins.right()),
-                      std::max(1, fitted.Height - margins.top() - margins.bottom()));
-  fittedFrame_ = margins;
-  constrainSize();
-  move(fitted.Left, fitted.Top);
-  resize(clientSize_);
-  fitting_ = false;
-}
-
-void MainWindow::setFixedBorder() {
-  if (x11Hints_) {
-    x11Hints_->apply();
-    borderFixedBySystem_ = true;
-  } else {
-    borderFixedBySystem_ = SetFixedBorderFrame(static_cast<std::uintptr_t>(winId()));
-  }
-  constrainSize();
-}
-
-void MainWindow::watchScreen() {
-  QWindow* window = windowHandle();
-  if (!window || watchingScreen_) return;
-  watchingScreen_ = true;
-  // The area of the screen the window is on, now and after it moves to another screen.
-  const auto watch = [this](QScreen* screen) {
-    disconnect(screenArea_);
-    if (screen)
-      screenArea_ =
-          connect(screen, &QScreen::availableGeometryChanged, this, [this] { fitToScreen(); });
-  };
-  connect(window, &QWindow::screenChanged, this, [this, watch](QScreen* screen) {
-    watch(screen);
-    fitToScreen();
-  });
-  watch(window->screen());
-}
-
-void MainWindow::refitIfFrameChanged() {
-  if (!fitting_ && isVisible() && isNormal() && frameMargins() != fittedFrame_) fitToScreen();
-}
-
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  refitIfFrameChanged();
+  placement_->moved();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  refitIfFrameChanged();
-  // A window manager that offers maximize only to resizable windows lets the reader drag the
-  // border too: the window takes its size back. Checked once the events at hand are handled,
-  // as the new size of a maximize may come before its new state.
-  if (x11Hints_ && !fitting_ && isVisible() && isNormal() && size() != clientSize_) {
-    QTimer::singleShot(0, this, [this] {
-      if (fitting_ || !isNormal() || size() == clientSize_) return;
-      // Under load the new state can come later still: the window manager's word decides.
-      if (x11Hints_->maximizedByWindowManager()) return;
-      // The frame stays where the drag left its corner.
-      const QPoint corner = frameGeometry().topLeft();
-      resize(clientSize_);
-      move(corner);
-    });
-  }
+  placement_->resized();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // The native window exists now and is not mapped yet: what the window system reads when it
   // maps it is set here.
-  setFixedBorder();
-  watchScreen();
+  placement_->shown();
   // The start page is requested once, when the window first appears; later show events
   // (restoring from the taskbar) keep the page the reader is on.
   if (!shown_) {
@@ -278,10 +179,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange) return;
-  // The browser follows the client area of a maximized window; back to normal, the window
-  // has its fitted size again.
-  constrainSize();
+  if (event->type() == QEvent::WindowStateChange) placement_->stateChanged();
 }
 
 }  // namespace dochost

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QMargins>
-#include <QRect>
 #include <QWidget>
 #include <memory>
 
 #include "app/HostText.h"
 #include "app/Main.h"
 #include "app/Platform.h"
-#include "app/WindowGeometry.h"
 #include "platform/qt/WebBrowser.h"
 
 class QTranslator;
@@ -20,12 +17,11 @@ class DownloadBar;
 class PageDialogs;
 class ReaderFeatures;
 class WebBar;
-class X11WindowHints;
+class WindowPlacement;
 
-// The host's single window: a 1022 x 625 client area with its frame's corner at (10, 10), filled
-// by the browser control, no menu bar, and an empty title until a page sets one. The border
-// cannot be dragged, but the window can be maximized and the browser then follows. On a screen
-// too small for it, it is fitted into the screen's available area.
+// The host's single window: it holds the browser control and the host's bars and wires them to
+// the form, which decides what they do. No menu bar, and an empty title until a page sets one;
+// the window's place and size are kept by its WindowPlacement.
 class MainWindow : public QWidget, public TFormWindow {
   Q_OBJECT
  public:
@@ -55,18 +51,6 @@ class MainWindow : public QWidget, public TFormWindow {
  private:
   // The top document shown, as the browser control knows it.
   std::u16string TopUrl() const;
-  // Places the window by the design, fitted to its screen's available area.
-  void fitToScreen();
-  // Where the window system cannot forbid resizing by the border, the window's size is pinned
-  // while it is neither maximized nor full screen.
-  void constrainSize();
-  // Fits the window again once the window system has framed it, or framed it anew.
-  void refitIfFrameChanged();
-  void setFixedBorder();
-  void watchScreen();
-  bool isNormal() const;
-  QMargins frameMargins() const;
-
   const THostLanguage& language_;
   // The toolkit's own dialogs (printing) in that language.
   std::unique_ptr<QTranslator> qtTranslator_;
@@ -76,17 +60,8 @@ class MainWindow : public QWidget, public TFormWindow {
   DownloadBar* downloadBar_ = nullptr;
   PageDialogs* dialogs_;
   std::unique_ptr<TForm1> form_;
-  std::unique_ptr<X11WindowHints> x11Hints_;
+  std::unique_ptr<WindowPlacement> placement_;
   bool shown_ = false;
-  // The window system keeps the border from being dragged (X11 hints, the Windows style).
-  bool borderFixedBySystem_ = false;
-  // The client size the window has when it is neither maximized nor minimized.
-  QSize clientSize_{kDesignedClientArea.Width, kDesignedClientArea.Height};
-  // The frame the last fit was made for.
-  QMargins fittedFrame_;
-  bool fitting_ = false;
-  bool watchingScreen_ = false;
-  QMetaObject::Connection screenArea_;
 };
 
 }  // namespace dochost
