@@ -20,26 +20,31 @@ constexpr std::uint16_t kEnglishUnitedStates = 1033;
 constexpr std::uint32_t kFirstRegionalLanguageId = 0x0400;  // sublanguage bits 0 below
 constexpr std::uint32_t kLargestLanguageId = 0xFFFF;
 
-// The shape shared by ICU's locale ID accessors (uloc_getLanguage, uloc_addLikelySubtags, ...).
-using TIcuLocaleAccessor = std::int32_t (*)(const char*, char*, std::int32_t, UErrorCode*);
-
-// One part of a locale ID, or the empty string when ICU fails or the result does not fit.
-std::string IcuCall(TIcuLocaleAccessor accessor, const char* localeId) {
+// What an ICU call writes into a locale ID's buffer, or the empty string when ICU fails or the
+// result does not fit.
+template <typename TIcuWrite>
+std::string IcuText(TIcuWrite write) {
   char buffer[ULOC_FULLNAME_CAPACITY] = {};
   UErrorCode status = U_ZERO_ERROR;
-  const std::int32_t length =
-      accessor(localeId, buffer, static_cast<std::int32_t>(sizeof buffer), &status);
+  const std::int32_t length = write(buffer, static_cast<std::int32_t>(sizeof buffer), &status);
   if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING) return {};
   return std::string(buffer, static_cast<std::size_t>(length));
 }
 
+// The shape shared by ICU's locale ID accessors (uloc_getLanguage, uloc_addLikelySubtags, ...).
+using TIcuLocaleAccessor = std::int32_t (*)(const char*, char*, std::int32_t, UErrorCode*);
+
+// One part of a locale ID.
+std::string IcuCall(TIcuLocaleAccessor accessor, const char* localeId) {
+  return IcuText([&](char* buffer, std::int32_t capacity, UErrorCode* status) {
+    return accessor(localeId, buffer, capacity, status);
+  });
+}
+
 std::string LocaleForLanguageId(std::uint32_t languageId) {
-  char buffer[ULOC_FULLNAME_CAPACITY] = {};
-  UErrorCode status = U_ZERO_ERROR;
-  const std::int32_t length =
-      uloc_getLocaleForLCID(languageId, buffer, static_cast<std::int32_t>(sizeof buffer), &status);
-  if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING) return {};
-  return std::string(buffer, static_cast<std::size_t>(length));
+  return IcuText([&](char* buffer, std::int32_t capacity, UErrorCode* status) {
+    return uloc_getLocaleForLCID(languageId, buffer, capacity, status);
+  });
 }
 
 struct TLocaleParts {
