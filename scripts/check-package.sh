@@ -4,24 +4,18 @@
 # a system root as well, those left to the system must be in that root's library folder.
 #   check-package.sh dist/dochost-linux-x86_64 [ROOT]
 set -euo pipefail
+# shellcheck source=scripts/shell-helpers.sh
+. "$(dirname "$0")/shell-helpers.sh"
 folder=${1:?usage: check-package.sh FOLDER [ROOT]}
 root=${2:-}
 runtime=$folder/dochost-runtime
 patterns=$(grep -v -e '^#' -e '^$' "$runtime/system-libraries.txt")
 
-left_to_system() {
-  local pattern
-  while read -r pattern; do
-    # shellcheck disable=SC2254
-    case "$1" in $pattern) return 0 ;; esac
-  done <<<"$patterns"
-  return 1
-}
+left_to_system() { matches_pattern "$1" "$patterns"; }
 
 files=0
 problems=0
 while read -r file; do
-  head -c4 "$file" | grep -q ELF || continue
   files=$((files + 1))
   while read -r library; do
     [ -f "$runtime/lib/$library" ] && continue
@@ -33,7 +27,7 @@ while read -r file; do
       problems=$((problems + 1))
     fi
   done < <(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-done < <(find "$folder" -type f)
+done < <(elf_files "$folder")
 if ((problems)); then
   echo "check-package: $problems missing libraries in $files ELF files" >&2
   exit 1

@@ -7,6 +7,7 @@
 #   package-report.sh --starts
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/shell-helpers.sh
 results=bench/RESULTS.md
 
 # Replaces the part of RESULTS.md between <!-- NAME:begin and <!-- NAME:end --> with the
@@ -80,10 +81,9 @@ fi
 folder=${1:?usage: package-report.sh FOLDER ARCHIVE}
 archive=${2:?usage: package-report.sh FOLDER ARCHIVE}
 
-elf_files() { find "$folder" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print; }
 # The highest version of a symbol set (GLIBC_, GLIBCXX_) any file of the folder needs.
 highest() {
-  elf_files | xargs -d '\n' objdump -T 2>/dev/null | grep -oE "\b$1[0-9.]+" |
+  elf_files "$folder" | xargs -d '\n' objdump -T 2>/dev/null | grep -oE "\b$1[0-9.]+" |
     sed "s/^$1//" | sort -uV | tail -1
 }
 glibc=$(highest GLIBC_)

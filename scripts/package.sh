@@ -18,6 +18,7 @@
 # Then writes what the folder needs of the system, and its size, to bench/RESULTS.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/shell-helpers.sh
 bash scripts/deps.sh --package
 
 build=${BUILD_DIR:-build-release}
@@ -123,15 +124,7 @@ qt_data=$(qt_query QT_INSTALL_DATA)
 qt_translations=$(qt_query QT_INSTALL_TRANSLATIONS)
 multiarch=/usr/lib/x86_64-linux-gnu
 
-is_system_library() {
-  local pattern
-  while read -r pattern; do
-    case "$pattern" in '' | '#'*) continue ;; esac
-    # shellcheck disable=SC2254
-    case "$1" in $pattern) return 0 ;; esac
-  done <<<"$system_libraries"
-  return 1
-}
+is_system_library() { matches_pattern "$1" "$system_libraries"; }
 
 rm -rf "$out" "dist/$name.tar.xz"
 mkdir -p "$out/$runtime"/{lib,libexec,plugins,resources,translations}
@@ -164,14 +157,13 @@ for locale in de fr es it pt_BR nl pl ru ja ko zh_CN zh_TW; do
 done
 
 # Every library the executables and plugins need, found as the loader finds them here.
-elf_files() { find "$out" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print; }
 declare -A bundled=()
 while read -r library path; do
   is_system_library "$library" && continue
   [ -n "${bundled[$library]:-}" ] && continue
   bundled[$library]=1
   cp -L "$path" "$rt/lib/$library"
-done < <(elf_files | xargs -d '\n' ldd 2>/dev/null |
+done < <(elf_files "$out" | xargs -d '\n' ldd 2>/dev/null |
   awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }' | sort -u)
 
 # The helper program finds Qt through a qt.conf beside it, as the executable does through
@@ -202,7 +194,7 @@ while read -r file; do
     "$rt/libexec/"*) patchelf --force-rpath --set-rpath '$ORIGIN/../lib' "$file" ;;
     "$rt/plugins/"*) patchelf --force-rpath --set-rpath '$ORIGIN/../../lib' "$file" ;;
   esac
-done < <(elf_files)
+done < <(elf_files "$out")
 
 # Older systems. Built on Debian 12, the folder would need glibc 2.36 and GLIBCXX_3.4.30 for a
 # handful of symbols, each of which has an older version doing the same work: hypot and hypotf
@@ -223,7 +215,7 @@ for file in "$rt"/lib/libcups.so.2 "$rt"/lib/libevent-2.1.so.7; do
     { echo "$file no longer uses arc4random: leave the stand-in out" >&2; exit 1; }
   patchelf --add-needed "$standin" "$file"
 done
-elf_files | xargs -d '\n' python3 scripts/relax-symbol-versions.py \
+elf_files "$out" | xargs -d '\n' python3 scripts/relax-symbol-versions.py \
   "$(IFS=,; echo "${older_symbols[*]}")" >/dev/null
 
 # The launcher, built here so that it needs only the oldest versions of the C library's

@@ -57,3 +57,18 @@ signal_tree() {
   local pid
   for pid in $(descendants "$1") "$1"; do kill -"${2:-TERM}" "$pid" 2>/dev/null || true; done
 }
+
+# The ELF files below folder $1 (programs, libraries, plugins), one a line.
+elf_files() { find "$1" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print; }
+
+# Whether the name $1 matches one of the shell patterns in $2, one a line; blank lines and
+# lines starting with # are passed over.
+matches_pattern() { # NAME PATTERNS
+  local pattern
+  while read -r pattern; do
+    case "$pattern" in '' | '#'*) continue ;; esac
+    # shellcheck disable=SC2254
+    case "$1" in $pattern) return 0 ;; esac
+  done <<<"$2"
+  return 1
+}
