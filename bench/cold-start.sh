@@ -258,18 +258,5 @@ section=$work/section.md
 cat "$section"
 
 [ "$results" = - ] && exit 0
-if grep -q '<!-- cold-start:begin' "$results"; then
-  awk -v section="$section" '
-    /<!-- cold-start:begin/ { while ((getline line < section) > 0) print line; skip = 1; next }
-    /<!-- cold-start:end -->/ { skip = 0; next }
-    !skip' "$results" >"$results.new"
-elif grep -q '<!-- package:end -->' "$results"; then
-  awk -v section="$section" '
-    { print }
-    /<!-- package:end -->/ { print ""; while ((getline line < section) > 0) print line }' \
-    "$results" >"$results.new"
-else
-  { cat "$results"; echo; cat "$section"; } >"$results.new"
-fi
-mv "$results.new" "$results"
+write_part "$results" cold-start "$section" package
 echo "Written to $results"

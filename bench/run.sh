@@ -188,15 +188,7 @@ all_done=$([ "$burst_status" -eq 0 ] && echo yes || echo no)
 } >"$work/section.md"
 
 results=bench/RESULTS.md
-if [ -f "$results" ] && grep -q '<!-- bench:begin' "$results"; then
-  awk -v section="$work/section.md" '
-    /<!-- bench:begin/ { while ((getline line < section) > 0) print line; skip = 1; next }
-    /<!-- bench:end -->/ { skip = 0; next }
-    !skip { print }' "$results" >"$work/results.md"
-else
-  { [ -f "$results" ] && cat "$results" && echo; cat "$work/section.md"; } >"$work/results.md"
-fi
-cp "$work/results.md" "$results"
+write_part "$results" bench "$work/section.md"
 echo
 cat "$work/section.md"
 echo

@@ -10,26 +10,6 @@ cd "$(dirname "$0")/.."
 . scripts/shell-helpers.sh
 results=bench/RESULTS.md
 
-# Replaces the part of RESULTS.md between <!-- NAME:begin and <!-- NAME:end --> with the
-# file $2, or adds it after the package figures (or at the end).
-replace_part() { # NAME FILE
-  if grep -q "<!-- $1:begin" "$results"; then
-    awk -v report="$2" -v name="$1" '
-      $0 ~ "<!-- " name ":begin" { while ((getline line < report) > 0) print line; skip = 1; next }
-      $0 ~ "<!-- " name ":end -->" { skip = 0; next }
-      !skip' "$results" >"$results.new"
-    mv "$results.new" "$results"
-  elif grep -q "<!-- package:end -->" "$results"; then
-    awk -v report="$2" '
-      { print }
-      /<!-- package:end -->/ { print ""; while ((getline line < report) > 0) print line }' \
-      "$results" >"$results.new"
-    mv "$results.new" "$results"
-  else
-    { echo; cat "$2"; } >>"$results"
-  fi
-}
-
 if [ "${1:-}" = --starts ]; then
   report=$(mktemp)
   trap 'rm -f "$report"' EXIT
@@ -73,7 +53,8 @@ if [ "${1:-}" = --starts ]; then
     done <<<"$media"
     echo "<!-- starts:end -->"
   } >"$report"
-  replace_part starts "$report"
+  # Where the figures are not there yet, after the package figures.
+  write_part "$results" starts "$report" package
   cat "$report"
   exit 0
 fi
@@ -154,5 +135,5 @@ trap 'rm -f "$report"' EXIT
 } >"$report"
 
 grep -q '^## Package' "$results" || printf '\n## Package\n' >>"$results"
-replace_part package "$report"
+write_part "$results" package "$report" package
 cat "$report"

@@ -72,3 +72,28 @@ matches_pattern() { # NAME PATTERNS
   done <<<"$2"
   return 1
 }
+
+# Puts the file $3 in place of the part of the results file $1 between its marks
+# "<!-- $2:begin" and "<!-- $2:end -->"; where that part is not there yet, after the part named
+# $4 (when given and there), else at the end, after a blank line.
+# shellcheck disable=SC2094
+write_part() { # RESULTS NAME FILE [AFTER]
+  local results=$1 name=$2 part=$3 after=${4:-}
+  if [ -f "$results" ] && grep -q "<!-- $name:begin" "$results"; then
+    awk -v part="$part" -v name="$name" '
+      $0 ~ "<!-- " name ":begin" { while ((getline line < part) > 0) print line; skip = 1; next }
+      $0 ~ "<!-- " name ":end -->" { skip = 0; next }
+      !skip' "$results" >"$results.new"
+    mv "$results.new" "$results"
+  elif [ -n "$after" ] && [ -f "$results" ] && grep -q "<!-- $after:end -->" "$results"; then
+    awk -v part="$part" -v after="$after" '
+      { print }
+      $0 ~ "<!-- " after ":end -->" { print ""; while ((getline line < part) > 0) print line }' \
+      "$results" >"$results.new"
+    mv "$results.new" "$results"
+  elif [ -f "$results" ]; then
+    { echo; cat "$part"; } >>"$results"
+  else
+    cat "$part" >"$results"
+  fi
+}
