@@ -14,19 +14,11 @@ cd "$(dirname "$0")/.."
 package=$(realpath "${1:-dist/dochost-linux-x86_64}")
 starts=${2:-5}
 root=$(bash scripts/clean-root.sh bullseye)
-work=$(mktemp -d /tmp/dochost-bundled-libc.XXXXXX)
-chmod 755 "$work"
-xvfb_pid=
-run=
-cleanup() {
-  [ -n "$run" ] && signal_tree "$run" KILL
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+reader=1000
+clean_root_work dochost-bundled-libc
 
 medium=$work/medium
-mkdir -p "$medium" "$work/home" "$work/out" "$work/bin"
+mkdir -p "$medium"
 cp -r examples/sample-docs/. tests/package/probe/. "$medium/"
 cp -a "$package/." "$medium/"
 libc=$medium/dochost-runtime/libc
@@ -36,31 +28,22 @@ for library in ld-linux-x86-64.so.2 libc.so.6 libm.so.6 libpthread.so.0 libdl.so
   cp -L "/usr/lib/x86_64-linux-gnu/$library" "$libc/"
 done
 echo "bundled: $(du -sb "$libc" | awk '{ printf "%.1f MiB", $1 / 1048576 }') in dochost-runtime/libc"
-cp tests/support/xdg-open "$work/bin/"
-chown 1000:1000 "$work/home" "$work/out"
 start_xvfb 1280x1024x24
 # The root's loader itself (Debian 11 names it by its version; the ABI's paths link to it).
 interpreter=/usr/lib/x86_64-linux-gnu/$(cd "$root/usr/lib/x86_64-linux-gnu" && ls ld-2.*.so)
 
-# Starts the folder STARTS times in ROOT, with the extra bwrap arguments given.
-measure() { # LABEL ROOT BWRAP-ARGUMENTS...
-  local label=$1 root=$2 i begin done_at painted host
+# Starts the folder STARTS times in ROOT, with the extra bwrap options given.
+measure() { # LABEL ROOT BWRAP-OPTIONS...
+  local label=$1 root=$2 i begin done_at painted pid
   shift 2
+  local root_options=("$@")
   echo "$label:"
   for ((i = 1; i <= starts; i++)); do
     : >"$work/out/opened.txt"
-    chown 1000:1000 "$work/out/opened.txt"
+    chown "$reader:$reader" "$work/out/opened.txt"
     begin=$(date +%s%N)
-    setpriv --reuid=1000 --regid=1000 --clear-groups bwrap --ro-bind "$root" / --dev /dev \
-      --proc /proc --tmpfs /tmp --tmpfs /run --tmpfs /media --tmpfs /opt --tmpfs /home \
-      --ro-bind /tmp/.X11-unix /tmp/.X11-unix --ro-bind "$medium" /media/docs \
-      --bind "$work/home" /home/reader --bind "$work/out" /run/probe \
-      --ro-bind "$work/bin" /opt/desktop/bin --unshare-ipc --die-with-parent --clearenv \
-      --setenv PATH /opt/desktop/bin:/usr/bin:/bin --setenv HOME /home/reader \
-      --setenv DISPLAY "$DISPLAY" --setenv LANG de_DE.UTF-8 \
-      --setenv DOCHOST_OPENED /run/probe/opened.txt --chdir /home/reader "$@" \
-      /media/docs/dochost >"$work/out/host.log" 2>&1 &
-    run=$!
+    in_root_as "$reader" ro-bind "$medium" /media/docs/dochost >"$work/out/host.log" 2>&1 &
+    host=$!
     if wait_for "grep -q done '$work/out/opened.txt'" 60; then
       done_at=$(date +%s%N)
       painted=$(awk '/painted/ { print $1 }' "$work/out/opened.txt")
@@ -68,10 +51,10 @@ measure() { # LABEL ROOT BWRAP-ARGUMENTS...
         printf "  start %d: painted after %.2f s, file handed over after %.2f s\n", i,
           (p - b) / 1e9, (d - b) / 1e9 }'
       if ((i == 1)); then
-        host=$(processes_running "$run" /dochost | tail -1)
+        pid=$(processes_running "$host" /dochost | tail -1)
         echo "  the host mapped, of the root's C library and graphics driver (the loader's path"
         echo "  is the bundled loader where one is bound over it):"
-        grep -oE '/usr/lib/[^ ]*' "/proc/$host/maps" | sort -u |
+        grep -oE '/usr/lib/[^ ]*' "/proc/$pid/maps" | sort -u |
           { grep -E 'ld-|libc[.-]|dri/|GLX_|EGL_|libnss_|gconv' || echo "nothing"; } |
           sed 's/^/    /'
       fi
@@ -79,10 +62,9 @@ measure() { # LABEL ROOT BWRAP-ARGUMENTS...
       echo "  start $i: the probe page did not report within 60 s"
       sed 's/^/#   /' "$work/out/host.log"
     fi
-    signal_tree "$run" TERM
-    wait_for "! kill -0 $run" 20 || signal_tree "$run" KILL
-    wait "$run" 2>/dev/null || true
-    run=
+    signal_tree "$host" TERM
+    reap "$host" 20
+    host=
   done
 }
 measure "Debian 11 root, with the bundled C library" "$root" \

@@ -58,6 +58,13 @@ signal_tree() {
   for pid in $(descendants "$1") "$1"; do kill -"${2:-TERM}" "$pid" 2>/dev/null || true; done
 }
 
+# Waits up to $2 seconds for process $1, which this shell started, to end; else ends it and
+# every process below it. Then reaps it.
+reap() { # PID SECONDS
+  wait_for "! kill -0 $1" "$2" || signal_tree "$1" KILL
+  wait "$1" 2>/dev/null || true
+}
+
 # The ELF files below folder $1 (programs, libraries, plugins), one a line.
 elf_files() { find "$1" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print; }
 
@@ -96,4 +103,62 @@ write_part() { # RESULTS NAME FILE [AFTER]
   else
     cat "$part" >"$results"
   fi
+}
+
+# --- A shipped folder in a clean Debian root (scripts/clean-root.sh $root), entered with
+# bubblewrap as the reader (user $reader) from outside it; whoever sources this sets both.
+
+# Makes the work folder $work (/tmp/$1.XXXXXX) with the reader's home/ and out/ (/run/probe in
+# the root) and the desktop's bin/, which holds the stand-in xdg-open; on exit, ends the host
+# ($host, with everything below it) and the display ($xvfb_pid), unmounts what was mounted
+# below $work, innermost first, and removes it.
+# shellcheck disable=SC2154
+clean_root_work() { # PREFIX
+  work=$(mktemp -d "/tmp/$1.XXXXXX")
+  chmod 755 "$work"
+  mkdir -p "$work/bin" "$work/out" "$work/home"
+  chown "$reader:$reader" "$work/out" "$work/home"
+  cp tests/support/xdg-open "$work/bin/xdg-open"
+  chmod 755 "$work/bin/xdg-open"
+  xvfb_pid=
+  host=
+  trap end_clean_root_work EXIT
+}
+end_clean_root_work() {
+  [ -n "$host" ] && signal_tree "$host" KILL
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  local mounted
+  while read -r mounted; do
+    umount "$mounted" 2>/dev/null || true
+  done < <(awk -v w="$work/" 'index($2, w) == 1 { print $2 }' /proc/self/mounts | sort -r)
+  rm -rf "$work"
+}
+
+# Runs COMMAND in the root as user UID (0: as root in a user namespace of its own, where the
+# engine runs without its sandbox) with MEDIUM bound (MODE: ro-bind or bind) at $mount_point
+# (default /media/docs), the display, the reader's home, out/ and bin/ first on PATH, and
+# LANG=de_DE.UTF-8; the array root_options, where set, holds more options for bubblewrap.
+# shellcheck disable=SC2154
+in_root_as() { # UID MODE MEDIUM COMMAND...
+  local uid=$1 mode=$2 medium=$3
+  shift 3
+  local as=(setpriv --reuid="$reader" --regid="$reader" --clear-groups)
+  local extra=()
+  if [ "$uid" = 0 ]; then
+    # Only where the kernel allows no sandbox for an ordinary user.
+    as=()
+    extra=(--unshare-user --uid 0 --setenv QTWEBENGINE_DISABLE_SANDBOX 1)
+  fi
+  [ -n "${root_options+set}" ] && extra+=("${root_options[@]}")
+  "${as[@]}" bwrap --ro-bind "$root" / --dev /dev --proc /proc --tmpfs /tmp \
+    --tmpfs /run --tmpfs /media --tmpfs /opt --tmpfs /home \
+    --ro-bind /tmp/.X11-unix /tmp/.X11-unix \
+    "--$mode" "$medium" "${mount_point:-/media/docs}" \
+    --bind "$work/home" /home/reader --bind "$work/out" /run/probe \
+    --ro-bind "$work/bin" /opt/desktop/bin \
+    --unshare-ipc --die-with-parent --clearenv \
+    --setenv PATH /opt/desktop/bin:/usr/bin:/bin --setenv HOME /home/reader \
+    --setenv USER reader --setenv DISPLAY "$DISPLAY" --setenv LANG de_DE.UTF-8 \
+    --setenv DOCHOST_OPENED /run/probe/opened.txt \
+    "${extra[@]}" --chdir /home/reader "$@"
 }

@@ -18,22 +18,7 @@ suite=${2:-bookworm}
 [ -x "$package/dochost" ] || { echo "No package in $package: run scripts/package.sh" >&2; exit 1; }
 root=$(bash scripts/clean-root.sh "$suite")
 reader=1000
-work=$(mktemp -d /tmp/dochost-package-test.XXXXXX)
-chmod 755 "$work"
-xvfb_pid=
-host=
-cleanup() {
-  [ -n "$host" ] && signal_tree "$host" KILL
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  # What the test mounted below its folder (the images, the noexec medium), innermost first.
-  local mounted
-  for mounted in $(awk -v w="$work/" 'index($2, w) == 1 { print $2 }' /proc/self/mounts |
-    sort -r); do
-    umount "$mounted" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+clean_root_work dochost-package-test
 [ -n "${KEEP_WORK:-}" ] && trap - EXIT
 echo "# clean root: Debian $suite"
 
@@ -64,41 +49,15 @@ probe=$(medium probe tests/package/probe)
 writable=$(medium writable tests/package/probe)
 chown "$reader:$reader" "$writable"
 
-mkdir -p "$work/bin" "$work/out" "$work/home"
-chown "$reader:$reader" "$work/out" "$work/home"
-cp tests/support/xdg-open "$work/bin/xdg-open"
 # The desktop's dialog tool: records the message dochost or the start script shows.
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>/run/probe/dialog.txt\n' >"$work/bin/zenity"
-chmod 755 "$work/bin/xdg-open" "$work/bin/zenity"
+chmod 755 "$work/bin/zenity"
 
-# Whether the engine's sandbox can work in the root: it needs a user namespace of its own.
 # Where the medium appears in the root, and how it is started (start_host); a test may
 # change both.
 mount_point=/media/docs
 start_command=()
-in_root_as() { # UID MEDIUM-MODE MEDIUM COMMAND...
-  local uid=$1 mode=$2 medium=$3
-  shift 3
-  local as=(setpriv --reuid="$reader" --regid="$reader" --clear-groups)
-  local extra=()
-  if [ "$uid" = 0 ]; then
-    # Only where the kernel allows no sandbox for an ordinary user: root in a namespace of
-    # its own, where the engine runs without its sandbox.
-    as=()
-    extra=(--unshare-user --uid 0 --setenv QTWEBENGINE_DISABLE_SANDBOX 1)
-  fi
-  "${as[@]}" bwrap --ro-bind "$root" / --dev /dev --proc /proc --tmpfs /tmp \
-    --tmpfs /run --tmpfs /media --tmpfs /opt --tmpfs /home \
-    --ro-bind /tmp/.X11-unix /tmp/.X11-unix \
-    "--$mode" "$medium" "$mount_point" \
-    --bind "$work/home" /home/reader --bind "$work/out" /run/probe \
-    --ro-bind "$work/bin" /opt/desktop/bin \
-    --unshare-ipc --die-with-parent --clearenv \
-    --setenv PATH /opt/desktop/bin:/usr/bin:/bin --setenv HOME /home/reader \
-    --setenv USER reader --setenv DISPLAY "$DISPLAY" --setenv LANG de_DE.UTF-8 \
-    --setenv DOCHOST_OPENED /run/probe/opened.txt \
-    "${extra[@]}" --chdir /home/reader "$@"
-}
+# Whether the engine's sandbox can work in the root: it needs a user namespace of its own.
 if in_root_as "$reader" ro-bind "$probe" unshare --user --map-root-user true 2>/dev/null; then
   as_uid=$reader
   echo "# the engine's sandbox is on: the reader (uid $reader) may make user namespaces here"
@@ -133,8 +92,7 @@ stop_host() {
   local pid
   pid=$(host_pid)
   [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null
-  wait_for "! kill -0 $host" 20 || signal_tree "$host" KILL
-  wait "$host" 2>/dev/null || true
+  reap "$host" 20
   host=
 }
 # Whether the opener stand-in was handed exactly this ("TIME TARGET" lines).
