@@ -6,6 +6,7 @@
 #   bench/flood.sh [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/shell-helpers.sh
 seconds=${1:-60}
 build=${BUILD_DIR:-build}
 
@@ -39,7 +40,7 @@ open(sys.argv[1], "w").write(str(server.server_address[1]))
 server.serve_forever()
 PY
 server=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+wait_for "[ -s '$work/port' ]" 10 || true
 port=$(cat "$work/port")
 printf '<!DOCTYPE html><meta charset="utf-8"><iframe src="http://127.0.0.1:%s/"></iframe>\n' \
   "$port" >"$work/docs/index.htm"

@@ -6,6 +6,7 @@
 #   bench/renderer-kill.sh [kills] [seconds between kills]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/shell-helpers.sh
 kills=${1:-10}
 gap=${2:-5}
 build=${BUILD_DIR:-build}
@@ -28,32 +29,24 @@ env -u DISPLAY PATH="$work/bin:$PATH" HOME="$work/home" QT_QPA_PLATFORM=offscree
 host=$!
 
 paints() { wc -l <"$work/shown"; }
-wait_for_paints() { # count, timeout in tenths of a second
-  for _ in $(seq "$2"); do [ "$(paints)" -ge "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
+wait_for_paints() { wait_for "[ \$(paints) -ge $1 ]" "$2"; } # COUNT SECONDS
 cmdline() { tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null || true; }
 # The renderers among the host's descendants: the engine forks renderers from its zygote, so a
 # renderer's command line is the zygote's, and its parent is the zygote. The engine may keep a
 # spare renderer besides the page's, so all of them are taken.
 renderers() {
-  local pids=$host children p
-  while [ -n "$pids" ]; do
-    children=""
-    for p in $pids; do
-      for c in $(cat /proc/$p/task/*/children 2>/dev/null); do
-        if cmdline "$c" | grep -q -- '--type=renderer' ||
-          { cmdline "$c" | grep -q -- '--type=zygote' && cmdline "$p" | grep -q -- '--type=zygote'; }; then
-          echo "$c"
-        fi
-        children+=" $c"
-      done
-    done
-    pids=$(echo $children)
+  local pid parent
+  for pid in $(descendants "$host"); do
+    parent=$(ps -o ppid= -p "$pid") || continue
+    if cmdline "$pid" | grep -q -- '--type=renderer' ||
+      { cmdline "$pid" | grep -q -- '--type=zygote' &&
+        cmdline "${parent// /}" | grep -q -- '--type=zygote'; }; then
+      echo "$pid"
+    fi
   done
 }
 
-wait_for_paints 1 300 || { echo "the start page was never shown"; exit 1; }
+wait_for_paints 1 30 || { echo "the start page was never shown"; exit 1; }
 results=()
 for i in $(seq "$kills"); do
   sleep "$gap"
@@ -62,7 +55,7 @@ for i in $(seq "$kills"); do
   [ -n "$pids" ] || { echo "no renderer found"; exit 1; }
   start=$(date +%s%N)
   kill -9 $pids
-  if wait_for_paints $((before + 1)) 100 && kill -0 "$host" 2>/dev/null; then
+  if wait_for_paints $((before + 1)) 10 && kill -0 "$host" 2>/dev/null; then
     shown=$(tail -n 1 "$work/shown" | cut -d' ' -f1)
     results+=("$(((shown - start) / 1000000)) ms")
   else
