@@ -1,8 +1,9 @@
 #pragma once
 
 // The operating-system layer's hooks, implemented once per system and chosen when the build
-// is configured (OsLinux.cmake, OsWin.cmake): SystemLinux / LocaleLinux / WindowLinux on
-// Linux, SystemWin / LocaleWin / WindowWin / TextWin on Windows.
+// is configured (OsLinux.cmake, OsWin.cmake): SystemLinux / LocaleLinux / WindowLinux /
+// ProcessSetupLinux on Linux, SystemWin / LocaleWin / WindowWin / ProcessSetupWin / TextWin on
+// Windows. The process's preparation around Qt's start has its own header, ProcessSetup.h.
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 # The Windows OS services: the Win32 API for the command line, the shell, the log file, the
-# display language, the system locale list and the window's frame. Included from
-# platform/CMakeLists.txt on Windows.
+# display language, the system locale list, the window's frame and the process's environment
+# before Qt starts. Included from platform/CMakeLists.txt on Windows.
 add_library(dochost_os STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SystemWin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemWin.h
@@ -9,6 +9,9 @@ add_library(dochost_os STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TextWin.h
   ${CMAKE_CURRENT_LIST_DIR}/WindowWin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowWin.h
+  ${CMAKE_CURRENT_LIST_DIR}/ProcessSetupWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProcessSetup.h
+  ${CMAKE_CURRENT_LIST_DIR}/OsLayer.h
 )
 # The layer calls the UTF-16 ("W") functions by name and keeps windows.h's min and max macros
 # out of everything that includes it.
