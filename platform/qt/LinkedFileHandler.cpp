@@ -7,6 +7,7 @@
 
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebBrowser.h"
+#include "platform/qt/WebPage.h"
 
 namespace dochost {
 

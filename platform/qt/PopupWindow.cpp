@@ -12,6 +12,7 @@
 #include "platform/qt/PageDialogs.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebBrowser.h"
+#include "platform/qt/WebPage.h"
 
 namespace dochost {
 

@@ -27,6 +27,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/WebBrowser.h"
+#include "platform/qt/WebPage.h"
 
 namespace dochost {
 

@@ -15,8 +15,8 @@
 #include "base/AppLog.h"
 #include "app/NavigationPolicy.h"
 #include "base/Text.h"
+#include "platform/qt/NavigationEndpoint.h"
 #include "platform/qt/NavigationHook.h"
-#include "platform/qt/PageDialogs.h"
 #include "platform/qt/PageScripts.h"
 
 namespace dochost {
@@ -64,67 +64,6 @@ QString KeepsStoppingPage(const THostLanguage& language) {
 }
 
 }  // namespace
-
-void NavigationEndpoint::navigate(const QString& kind, const QString& url, const QVariant& sources,
-                                  const QVariant& features) {
-  // Anything but a list of addresses vouches for nothing.
-  QStringList chain;
-  for (const QVariant& source : sources.toList()) {
-    if (source.typeId() != QMetaType::QString) {
-      chain.clear();
-      break;
-    }
-    chain.append(source.toString());
-  }
-  if (kind == QLatin1String("web")) {
-    emit webLinkStopped(url, chain);
-    return;
-  }
-  if (kind == QLatin1String("file")) {
-    emit fileLinkFollowed(url, chain);
-    return;
-  }
-  if (kind == QLatin1String("print")) {
-    emit printRequested(chain);
-    return;
-  }
-  if (kind == QLatin1String("navigate") || kind == QLatin1String("open") ||
-      kind == QLatin1String("frame"))
-    emit navigationRequested(kind, url, chain, features.toString());
-}
-
-QWebEnginePage* WebPage::createWindow(WebWindowType) {
-  QWebEnginePage* page = nullptr;
-  emit newWindowRequested(&page);
-  return page;
-}
-
-void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
-                                       const QString& source) {
-  // The engine's own words when it drops a frame's navigations (at most once per frame in ten
-  // seconds): a command sent by one of them never reaches the host.
-  if (message.startsWith(QLatin1String("Throttling navigation to prevent the browser from hanging")))
-    emit navigationsThrottled(source);
-}
-
-void WebPage::javaScriptAlert(const QUrl& origin, const QString& text) {
-  if (dialogs_) dialogs_->alert(origin, text);
-}
-
-bool WebPage::javaScriptConfirm(const QUrl& origin, const QString& text) {
-  return dialogs_ && dialogs_->confirm(origin, text);
-}
-
-bool WebPage::javaScriptPrompt(const QUrl& origin, const QString& text,
-                               const QString& defaultValue, QString* result) {
-  return dialogs_ && dialogs_->prompt(origin, text, defaultValue, result);
-}
-
-bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-  bool accept = true;
-  emit navigationRequested(url, type == NavigationTypeLinkClicked, isMainFrame, &accept);
-  return accept;
-}
 
 WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
     : QObject(parent),

@@ -7,12 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QVariant>
 #include <QWebEnginePage>
 
 #include "app/CrashLimit.h"
 #include "app/HostText.h"
 #include "app/Platform.h"
+#include "platform/qt/WebPage.h"
 
 class QWebChannel;
 class QWebEngineLoadingInfo;
@@ -21,66 +21,6 @@ class QWebEngineView;
 class QWidget;
 
 namespace dochost {
-
-class PageDialogs;
-
-// Receives the navigations the page-side hook stops, over the page's web channel.
-class NavigationEndpoint : public QObject {
-  Q_OBJECT
- public:
-  explicit NavigationEndpoint(QObject* parent) : QObject(parent) {}
-  // `kind` is "navigate" for a navigation the hook stopped, "open" for a link that would
-  // open a new window, "frame" for a frame a document wrote with a command as its src (its
-  // navigation goes on in the engine, which refuses it), "file" for a link to a file of this computer that a document follows
-  // (not stopped), "web" for a link to the web stopped for the reader's browser, "print" for
-  // a document's window.print(); `sources` are the documents from the sender up to the top
-  // (and on through a pop-up's opener); `features` are what window.open asked of a new window.
-  Q_INVOKABLE void navigate(const QString& kind, const QString& url, const QVariant& sources,
-                            const QVariant& features);
-
- signals:
-  // `kind` is "navigate", "open" or "frame".
-  void navigationRequested(const QString& kind, const QString& url, const QStringList& sources,
-                           const QString& features);
-  void printRequested(const QStringList& sources);
-  void fileLinkFollowed(const QString& url, const QStringList& sources);
-  void webLinkStopped(const QString& url, const QStringList& sources);
-};
-
-class WebPage : public QWebEnginePage {
-  Q_OBJECT
- public:
-  using QWebEnginePage::QWebEnginePage;
-  // Who shows the page's dialogs; without it the page gets none.
-  void setDialogs(PageDialogs* dialogs) { dialogs_ = dialogs; }
-  PageDialogs* dialogs() const { return dialogs_; }
-
- signals:
-  // `linkClicked` is true for a link followed (the engine counts a page script's navigation
-  // as one too).
-  void navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept);
-  // The engine stopped navigations of a frame that went beyond its limit; `source` is what
-  // the engine names as their source.
-  void navigationsThrottled(const QString& source);
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-  // A new window gets the page of a pop-up that waits for the host's decision (see
-  // PopupWindow); without one connected, none opens.
-  QWebEnginePage* createWindow(WebWindowType) override;
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
-                                int line, const QString& source) override;
-  void javaScriptAlert(const QUrl& origin, const QString& text) override;
-  bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
-  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& defaultValue,
-                        QString* result) override;
-
- signals:
-  void newWindowRequested(QWebEnginePage** page);
-
- private:
-  PageDialogs* dialogs_ = nullptr;
-};
 
 // The browser control: a web view that reports every navigation before it happens, with a
 // cancel flag, and runs script in the page.

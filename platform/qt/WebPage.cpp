@@ -1,0 +1,41 @@
+#include "platform/qt/WebPage.h"
+
+#include "platform/qt/PageDialogs.h"
+
+namespace dochost {
+
+QWebEnginePage* WebPage::createWindow(WebWindowType) {
+  QWebEnginePage* page = nullptr;
+  emit newWindowRequested(&page);
+  return page;
+}
+
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                       const QString& source) {
+  // The engine's own words when it drops a frame's navigations (at most once per frame in ten
+  // seconds): a command sent by one of them never reaches the host.
+  if (message.startsWith(
+          QLatin1String("Throttling navigation to prevent the browser from hanging")))
+    emit navigationsThrottled(source);
+}
+
+void WebPage::javaScriptAlert(const QUrl& origin, const QString& text) {
+  if (dialogs_) dialogs_->alert(origin, text);
+}
+
+bool WebPage::javaScriptConfirm(const QUrl& origin, const QString& text) {
+  return dialogs_ && dialogs_->confirm(origin, text);
+}
+
+bool WebPage::javaScriptPrompt(const QUrl& origin, const QString& text, const QString& defaultValue,
+                               QString* result) {
+  return dialogs_ && dialogs_->prompt(origin, text, defaultValue, result);
+}
+
+bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+  bool accept = true;
+  emit navigationRequested(url, type == NavigationTypeLinkClicked, isMainFrame, &accept);
+  return accept;
+}
+
+}  // namespace dochost

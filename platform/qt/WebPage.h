@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+
+namespace dochost {
+
+class PageDialogs;
+
+// The browser control's page in the engine, which reports its navigations, new windows and the
+// navigations the engine drops, and shows script dialogs only through the host's.
+class WebPage : public QWebEnginePage {
+  Q_OBJECT
+ public:
+  using QWebEnginePage::QWebEnginePage;
+  // Who shows the page's dialogs; without it the page gets none.
+  void setDialogs(PageDialogs* dialogs) { dialogs_ = dialogs; }
+  PageDialogs* dialogs() const { return dialogs_; }
+
+ signals:
+  // `linkClicked` is true for a link followed (the engine counts a page script's navigation
+  // as one too).
+  void navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept);
+  // The engine stopped navigations of a frame that went beyond its limit; `source` is what
+  // the engine names as their source.
+  void navigationsThrottled(const QString& source);
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  // A new window gets the page of a pop-up that waits for the host's decision (see
+  // PopupWindow); without one connected, none opens.
+  QWebEnginePage* createWindow(WebWindowType) override;
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                int line, const QString& source) override;
+  void javaScriptAlert(const QUrl& origin, const QString& text) override;
+  bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
+  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& defaultValue,
+                        QString* result) override;
+
+ signals:
+  void newWindowRequested(QWebEnginePage** page);
+
+ private:
+  PageDialogs* dialogs_ = nullptr;
+};
+
+}  // namespace dochost
