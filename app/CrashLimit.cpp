@@ -1,5 +1,7 @@
 #include "app/CrashLimit.h"
 
+#include "app/NavigationPolicy.h"
+
 namespace dochost {
 
 bool TCrashLimit::Crashed(std::int64_t nowMs) {
@@ -8,6 +10,17 @@ bool TCrashLimit::Crashed(std::int64_t nowMs) {
   if (static_cast<int>(crashes_.size()) < kLimit) return false;
   crashes_.clear();
   return true;
+}
+
+TAfterRendererStop AfterRendererStop(TCrashLimit& limit, bool normalEnd, bool hostPageShown,
+                                     std::int64_t nowMs) {
+  if (normalEnd) return TAfterRendererStop::Nothing;
+  if (hostPageShown) return TAfterRendererStop::HostPageAgain;
+  return limit.Crashed(nowMs) ? TAfterRendererStop::GiveUp : TAfterRendererStop::PageAgain;
+}
+
+bool ShowsCrashedPageAtItsAddress(std::u16string_view scheme) {
+  return EngineLoadsScheme(scheme) && scheme != u"data";
 }
 
 }  // namespace dochost

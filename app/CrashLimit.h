@@ -1,10 +1,12 @@
 #pragma once
 
-// When to stop showing a crashed page again: a page whose renderer keeps crashing would only
-// loop, so after `limit` crashes within `windowMs` the host gives up on it.
+// What the host does when the page's renderer stops: a crashed page is shown again, but one
+// whose renderer keeps crashing would only loop, so after `limit` crashes within `windowMs` the
+// host gives up on it.
 
 #include <cstdint>
 #include <deque>
+#include <string_view>
 
 namespace dochost {
 
@@ -20,5 +22,23 @@ class TCrashLimit {
  private:
   std::deque<std::int64_t> crashes_;
 };
+
+enum class TAfterRendererStop {
+  Nothing,        // it ended as asked (the page was closed)
+  HostPageAgain,  // the host's own page is shown again: it stays through any number of crashes
+  PageAgain,      // the page is shown again
+  GiveUp,         // it keeps crashing: the host's page says so instead of reloading
+};
+
+// What follows a stop of the page's renderer at `nowMs`: only a crash of a page of the
+// documentation or the web (neither a normal end nor the host's own page) counts towards
+// `limit`.
+TAfterRendererStop AfterRendererStop(TCrashLimit& limit, bool normalEnd, bool hostPageShown,
+                                     std::int64_t nowMs);
+
+// Whether a crashed page is shown again at its own address (`scheme`, in lower case, is its
+// scheme) rather than at the start page: not when the engine would not load it, nor for a
+// data: page, whose address is no page of the documentation to go back to.
+bool ShowsCrashedPageAtItsAddress(std::u16string_view scheme);
 
 }  // namespace dochost

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "base/AppLog.h"
+#include "app/HostPages.h"
 #include "app/NavigationPolicy.h"
 #include "base/Text.h"
 #include "platform/qt/NavigationEndpoint.h"
@@ -45,14 +46,14 @@ QString MessagePage(const THostLanguage& language, THostText heading, const QStr
       .arg(FromU16(language.htmlLang), Text(language, heading), body);
 }
 
-QString ErrorPage(const THostLanguage& language, const QString& path, bool exists) {
+QString ErrorPage(const THostLanguage& language, const QString& path, THostText why) {
   const QFileInfo info(path);
   return MessagePage(
       language, THostText::PageNotOpened,
       QStringLiteral("<p>%1 <code>%2</code></p><p>%3 <code>%4</code></p><p>%5</p>")
           .arg(Text(language, THostText::FileLabel), info.fileName().toHtmlEscaped(),
                Text(language, THostText::FolderLabel), info.absolutePath().toHtmlEscaped(),
-               Text(language, exists ? THostText::FileUnreadable : THostText::FileMissing)));
+               Text(language, why)));
 }
 
 QString KeepsStoppingPage(const THostLanguage& language) {
@@ -189,8 +190,9 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info) {
   // the engine's bare error code.
   const QString path = info.url().toLocalFile();
   const QFileInfo file(path);
-  if (file.isFile() && file.isReadable()) return;
-  showHostPage(kPageNotFound, ErrorPage(*language_, path, file.exists()), info.url());
+  const auto why = FileNotOpened(file.exists(), file.isFile() && file.isReadable());
+  if (!why) return;
+  showHostPage(kPageNotFound, ErrorPage(*language_, path, *why), info.url());
 }
 
 void WebBrowser::showHostPage(const QString& name, const QString& html, const QUrl& retry) {
@@ -208,12 +210,15 @@ void WebBrowser::diagnostic(const QString& line) {
 }
 
 void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
-  if (status == QWebEnginePage::NormalTerminationStatus) return;
+  const TAfterRendererStop after =
+      AfterRendererStop(crashLimit_, status == QWebEnginePage::NormalTerminationStatus,
+                        !hostPageShown_.isEmpty(), clock_.elapsed());
+  if (after == TAfterRendererStop::Nothing) return;
   const QString how = status == QWebEnginePage::CrashedTerminationStatus  ? "crashed"
                       : status == QWebEnginePage::KilledTerminationStatus ? "was killed"
                                                                           : "stopped";
   // The host's own page stays: it is what the reader reads after the crashes.
-  if (!hostPageShown_.isEmpty()) {
+  if (after == TAfterRendererStop::HostPageAgain) {
     diagnostic(QStringLiteral("The page's renderer %1; showing the page again").arg(how));
     const QUrl shown = hostPageShown_;
     QTimer::singleShot(0, this, [this, shown] {
@@ -223,10 +228,10 @@ void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStat
     return;
   }
   QUrl url = page_->url();
-  if (url.isEmpty() || !EngineLoads(url) || url.scheme() == QLatin1String("data")) url = startUrl_;
+  if (!ShowsCrashedPageAtItsAddress(AsciiLower(ToU16(url.scheme())))) url = startUrl_;
   // The reader keeps the documentation: the page is shown again, unless it keeps crashing,
   // when reloading would only loop.
-  if (crashLimit_.Crashed(clock_.elapsed())) {
+  if (after == TAfterRendererStop::GiveUp) {
     diagnostic(QStringLiteral("The page's renderer %1 %2 times within %3 seconds; not reloading")
                    .arg(how)
                    .arg(TCrashLimit::kLimit)

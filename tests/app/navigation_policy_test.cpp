@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CrashLimit.h"
 #include "app/NavigationPolicy.h"
+#include "base/Text.h"
 
 namespace dochost::testing {
 namespace {
@@ -79,6 +81,75 @@ TEST_P(CrashLimitTest, GivesUpOnlyOnRepeatedCrashes) {
 
 INSTANTIATE_TEST_SUITE_P(NavigationPolicy, CrashLimitTest, ::testing::ValuesIn(kCrashes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What follows each stop of the renderer: only crashes of the documentation's or the web's
+// pages count towards giving up.
+struct RendererStop {
+  bool normalEnd;
+  bool hostPageShown;
+  std::int64_t atMs;
+  TAfterRendererStop after;
+};
+
+struct RendererStopCase {
+  const char* name;
+  std::vector<RendererStop> stops;
+};
+
+using S = TAfterRendererStop;
+
+const RendererStopCase kRendererStops[] = {
+    {"ThirdCrashGivesUpAndTheHostsPageStays",
+     {{false, false, 0, S::PageAgain},
+      {false, false, 1000, S::PageAgain},
+      {false, false, 2000, S::GiveUp},
+      {false, true, 3000, S::HostPageAgain}}},
+    {"NormalEndsAreNoCrashes",
+     {{true, false, 0, S::Nothing},
+      {true, false, 1, S::Nothing},
+      {true, false, 2, S::Nothing},
+      {false, false, 3, S::PageAgain}}},
+    {"NormalEndOfTheHostsPageIsNoCrash", {{true, true, 0, S::Nothing}}},
+    // The host's page is shown again however often it crashes, and those crashes leave the
+    // count of the documentation's as it was.
+    {"CrashesOfTheHostsPageDoNotCount",
+     {{false, false, 0, S::PageAgain},
+      {false, true, 1, S::HostPageAgain},
+      {false, true, 2, S::HostPageAgain},
+      {false, true, 3, S::HostPageAgain},
+      {false, false, 4, S::PageAgain},
+      {false, false, 5, S::GiveUp}}},
+};
+
+class RendererStopTest : public ::testing::TestWithParam<RendererStopCase> {};
+
+TEST_P(RendererStopTest, OnlyTheDocumentationsCrashesLeadToGivingUp) {
+  TCrashLimit limit;
+  for (const RendererStop& stop : GetParam().stops)
+    EXPECT_EQ(AfterRendererStop(limit, stop.normalEnd, stop.hostPageShown, stop.atMs), stop.after)
+        << "at " << stop.atMs;
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigationPolicy, RendererStopTest, ::testing::ValuesIn(kRendererStops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NavigationPolicy, CrashedPageReturnsAtItsAddressOnlyWhenTheEngineLoadsItAndItIsNoDataPage) {
+  const struct {
+    std::u16string_view scheme;
+    bool atItsAddress;
+  } cases[] = {
+      {u"file", true},
+      {u"https", true},
+      {u"about", true},
+      // The start page instead.
+      {u"data", false},
+      {u"", false},
+      {u"openfolder", false},
+      {u"mailto", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ShowsCrashedPageAtItsAddress(c.scheme), c.atItsAddress) << ToUtf8(c.scheme);
+}
 
 // The documents judged as the one that made them.
 struct EmptyDocumentCase {

@@ -1,0 +1,29 @@
+// What the host's page for a file the engine could not load says of it.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/HostPages.h"
+
+namespace dochost::testing {
+namespace {
+
+TEST(HostPages, OnlyAFileThatCannotBeReadGetsTheHostsPageNamingWhy) {
+  const struct {
+    const char* name;
+    bool exists;
+    bool readableFile;
+    std::optional<THostText> says;
+  } cases[] = {
+      {"MissingFile", false, false, THostText::FileMissing},
+      // A file that cannot be read, or a folder of that name.
+      {"UnreadableFileOrFolder", true, false, THostText::FileUnreadable},
+      // The engine failed for some other reason; its own page says which.
+      {"ReadableFile", true, true, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNotOpened(c.exists, c.readableFile), c.says) << c.name;
+}
+
+}  // namespace
+}  // namespace dochost::testing
