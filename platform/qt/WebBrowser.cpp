@@ -2,20 +2,18 @@
 
 #include "platform/qt/QtText.h"
 
-#include <QFileInfo>
 #include <QTimer>
 #include <QWebChannel>
-#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <memory>
 
-#include "base/AppLog.h"
-#include "app/HostPages.h"
 #include "app/NavigationPolicy.h"
+#include "base/AppLog.h"
 #include "base/Text.h"
+#include "platform/qt/HostPages.h"
 #include "platform/qt/NavigationEndpoint.h"
 #include "platform/qt/NavigationHook.h"
 #include "platform/qt/PageScripts.h"
@@ -31,46 +29,15 @@ bool EngineLoads(const QUrl& url) {
   return EngineLoadsScheme(AsciiLower(ToU16(url.scheme())));
 }
 
-const QString kPageNotFound = QStringLiteral("page-not-found");
-const QString kPageKeepsStopping = QStringLiteral("page-keeps-stopping");
-
-QString Text(const THostLanguage& language, THostText id) {
-  return FromU16(language[id]).toHtmlEscaped();
-}
-
-QString MessagePage(const THostLanguage& language, THostText heading, const QString& body) {
-  return QStringLiteral(
-             "<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"><title></title>"
-             "<style>body{font-family:sans-serif;margin:3em;color:#222}code{background:#eee;"
-             "padding:2px 4px}</style></head><body><h1>%2</h1>%3</body></html>")
-      .arg(FromU16(language.htmlLang), Text(language, heading), body);
-}
-
-QString ErrorPage(const THostLanguage& language, const QString& path, THostText why) {
-  const QFileInfo info(path);
-  return MessagePage(
-      language, THostText::PageNotOpened,
-      QStringLiteral("<p>%1 <code>%2</code></p><p>%3 <code>%4</code></p><p>%5</p>")
-          .arg(Text(language, THostText::FileLabel), info.fileName().toHtmlEscaped(),
-               Text(language, THostText::FolderLabel), info.absolutePath().toHtmlEscaped(),
-               Text(language, why)));
-}
-
-QString KeepsStoppingPage(const THostLanguage& language) {
-  return MessagePage(language, THostText::PageKeepsStopping,
-                     QStringLiteral("<p>%1</p><p>%2</p><p>%3</p>")
-                         .arg(Text(language, THostText::StoppedSeveralTimes),
-                              Text(language, THostText::PressF5ToRetry),
-                              Text(language, THostText::RestartMayHelp)));
-}
-
 }  // namespace
 
 WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
     : QObject(parent),
       view_(new QWebEngineView(parent)),
       page_(new WebPage(profile, view_)),
-      channel_(new QWebChannel(this)) {
+      channel_(new QWebChannel(this)),
+      hostPages_(new HostPages(
+          page_, [this](const QString& line) { diagnostic(line); }, this)) {
   view_->setPage(page_);
   // The host decides about every scheme itself (see EngineLoads); the engine asks it even
   // for the ones it does not know.
@@ -99,11 +66,11 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
           [this](const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept) {
             *accept = navigationRequested(url, linkClicked, isMainFrame);
           });
-  connect(page_, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
   connect(page_, &WebPage::navigationsThrottled, this, [this](const QString& source) {
-    diagnostic(QStringLiteral("Navigations dropped by the engine (over 200 in 10 seconds from "
-                              "one frame), commands among them lost: %1")
-                   .arg(source.isEmpty() ? QStringLiteral("no page") : FromU16(LoggedUrl(ToU16(source)))));
+    diagnostic(
+        QStringLiteral("Navigations dropped by the engine (over 200 in 10 seconds from "
+                       "one frame), commands among them lost: %1")
+            .arg(source.isEmpty() ? QStringLiteral("no page") : FromU16(LoggedUrl(ToU16(source)))));
   });
   connect(page_, &QWebEnginePage::iconChanged, this, [this](const QIcon& icon) {
     if (!icon.isNull() && page_->url().adjusted(QUrl::RemoveFragment) == startUrl_)
@@ -131,30 +98,20 @@ void WebBrowser::RunLater(int milliseconds, std::function<void()> action) {
   QTimer::singleShot(milliseconds, this, std::move(action));
 }
 
+void WebBrowser::setLanguage(const THostLanguage& language) {
+  hostPages_->setLanguage(language);
+}
+
 void WebBrowser::reload() {
-  const auto page = hostPages_.constFind(hostPageShown_);
-  if (page != hostPages_.constEnd() && !page->retry.isEmpty()) {
-    page_->load(page->retry);
-  } else {
-    page_->triggerAction(QWebEnginePage::Reload);
-  }
+  if (!hostPages_->retry()) page_->triggerAction(QWebEnginePage::Reload);
 }
 
 QString WebBrowser::hostPageShown() const {
-  return hostPages_.value(hostPageShown_).name;
+  return hostPages_->shown();
 }
 
 bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
-  if (isMainFrame) {
-    if (const auto page = hostPages_.constFind(url); page != hostPages_.constEnd()) {
-      // The host's own page, by its name: its address is the whole page.
-      if (url != hostPageLoading_)
-        diagnostic(QStringLiteral("Showing the host's page: ") + page->name);
-      hostPageLoading_.clear();
-      hostPageShown_ = url;
-      return true;
-    }
-  }
+  if (isMainFrame && hostPages_->navigating(url)) return true;
   // Commands and desktop links from pages the hook could vouch for are stopped in the page
   // and never get here; whatever does comes with no sender the host can trust.
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
@@ -163,7 +120,7 @@ bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
   params.MainFrame = isMainFrame;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
   const bool accepted = !params.Cancel && EngineLoads(url);
-  if (accepted && isMainFrame) hostPageShown_.clear();
+  if (accepted && isMainFrame) hostPages_->left();
   return accepted;
 }
 
@@ -184,27 +141,6 @@ void WebBrowser::relayed(const QString& kind, const QString& url, const QStringL
   if (params.Popup) emit popupRequested(url, features);
 }
 
-void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info) {
-  if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || !info.url().isLocalFile()) return;
-  // A missing or unreadable page gets a page that says which file and where, rather than
-  // the engine's bare error code.
-  const QString path = info.url().toLocalFile();
-  const QFileInfo file(path);
-  const auto why = FileNotOpened(file.exists(), file.isFile() && file.isReadable());
-  if (!why) return;
-  showHostPage(kPageNotFound, ErrorPage(*language_, path, *why), info.url());
-}
-
-void WebBrowser::showHostPage(const QString& name, const QString& html, const QUrl& retry) {
-  // Loaded by its own address rather than set as content: the history and the engine then
-  // hold that address, which reloads this page, not a blank one.
-  const QUrl url(QStringLiteral("data:text/html;charset=utf-8;base64,") +
-                 QString::fromLatin1(html.toUtf8().toBase64()));
-  hostPages_.insert(url, {name, retry});
-  hostPageLoading_ = url;
-  page_->load(url);
-}
-
 void WebBrowser::diagnostic(const QString& line) {
   if (OnDiagnostic) OnDiagnostic(ToU16(line));
 }
@@ -212,7 +148,7 @@ void WebBrowser::diagnostic(const QString& line) {
 void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
   const TAfterRendererStop after =
       AfterRendererStop(crashLimit_, status == QWebEnginePage::NormalTerminationStatus,
-                        !hostPageShown_.isEmpty(), clock_.elapsed());
+                        hostPages_->isShown(), clock_.elapsed());
   if (after == TAfterRendererStop::Nothing) return;
   const QString how = status == QWebEnginePage::CrashedTerminationStatus  ? "crashed"
                       : status == QWebEnginePage::KilledTerminationStatus ? "was killed"
@@ -220,11 +156,7 @@ void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStat
   // The host's own page stays: it is what the reader reads after the crashes.
   if (after == TAfterRendererStop::HostPageAgain) {
     diagnostic(QStringLiteral("The page's renderer %1; showing the page again").arg(how));
-    const QUrl shown = hostPageShown_;
-    QTimer::singleShot(0, this, [this, shown] {
-      hostPageLoading_ = shown;
-      page_->load(shown);
-    });
+    hostPages_->showAgain();
     return;
   }
   QUrl url = page_->url();
@@ -236,9 +168,7 @@ void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStat
                    .arg(how)
                    .arg(TCrashLimit::kLimit)
                    .arg(TCrashLimit::kWindowMs / 1000));
-    QTimer::singleShot(0, this, [this, url] {
-      showHostPage(kPageKeepsStopping, KeepsStoppingPage(*language_), url);
-    });
+    QTimer::singleShot(0, this, [this, url] { hostPages_->showKeepsStopping(url); });
     return;
   }
   diagnostic(QStringLiteral("The page's renderer %1; showing the page again").arg(how));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -15,12 +14,13 @@
 #include "platform/qt/WebPage.h"
 
 class QWebChannel;
-class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWidget;
 
 namespace dochost {
+
+class HostPages;
 
 // The browser control: a web view that reports every navigation before it happens, with a
 // cancel flag, and runs script in the page.
@@ -37,7 +37,7 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   void RunLater(int milliseconds, std::function<void()> action) override;
 
   // The language of the host's own pages.
-  void setLanguage(const THostLanguage& language) { language_ = &language; }
+  void setLanguage(const THostLanguage& language);
   // Loads the page shown afresh; on one of the host's own pages, tries the documentation page
   // it stands for again.
   void reload();
@@ -65,26 +65,13 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
   void relayed(const QString& kind, const QString& url, const QStringList& sources,
                const QString& features);
-  void loadingChanged(const QWebEngineLoadingInfo& info);
   void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
-  // Shows one of the host's own pages in place of `retry`, the page it stands for.
-  void showHostPage(const QString& name, const QString& html, const QUrl& retry);
   void diagnostic(const QString& line);
 
   QWebEngineView* view_;
   WebPage* page_;
   QWebChannel* channel_;
-  const THostLanguage* language_ = &HostLanguage(u"ENWW");
-  // The host's own pages shown so far, by their data: address, which is what the history
-  // holds: their short name and the documentation page each stands for.
-  struct HostPage {
-    QString name;
-    QUrl retry;
-  };
-  QHash<QUrl, HostPage> hostPages_;
-  // The host's page on screen, and the one it is loading itself.
-  QUrl hostPageShown_;
-  QUrl hostPageLoading_;
+  HostPages* hostPages_;
   QUrl startUrl_;
   // When the page's renderer stopped, within the last few seconds.
   TCrashLimit crashLimit_;

@@ -1,0 +1,109 @@
+#include "platform/qt/HostPages.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+
+#include "app/HostPages.h"
+#include "platform/qt/QtText.h"
+
+namespace dochost {
+
+namespace {
+
+const QString kPageNotFound = QStringLiteral("page-not-found");
+const QString kPageKeepsStopping = QStringLiteral("page-keeps-stopping");
+
+QString Text(const THostLanguage& language, THostText id) {
+  return FromU16(language[id]).toHtmlEscaped();
+}
+
+QString MessagePage(const THostLanguage& language, THostText heading, const QString& body) {
+  return QStringLiteral(
+             "<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"><title></title>"
+             "<style>body{font-family:sans-serif;margin:3em;color:#222}code{background:#eee;"
+             "padding:2px 4px}</style></head><body><h1>%2</h1>%3</body></html>")
+      .arg(FromU16(language.htmlLang), Text(language, heading), body);
+}
+
+QString ErrorPage(const THostLanguage& language, const QString& path, THostText why) {
+  const QFileInfo info(path);
+  return MessagePage(language, THostText::PageNotOpened,
+                     QStringLiteral("<p>%1 <code>%2</code></p><p>%3 <code>%4</code></p><p>%5</p>")
+                         .arg(Text(language, THostText::FileLabel), info.fileName().toHtmlEscaped(),
+                              Text(language, THostText::FolderLabel),
+                              info.absolutePath().toHtmlEscaped(), Text(language, why)));
+}
+
+QString KeepsStoppingPage(const THostLanguage& language) {
+  return MessagePage(language, THostText::PageKeepsStopping,
+                     QStringLiteral("<p>%1</p><p>%2</p><p>%3</p>")
+                         .arg(Text(language, THostText::StoppedSeveralTimes),
+                              Text(language, THostText::PressF5ToRetry),
+                              Text(language, THostText::RestartMayHelp)));
+}
+
+}  // namespace
+
+HostPages::HostPages(QWebEnginePage* page, std::function<void(const QString& line)> diagnostic,
+                     QObject* parent)
+    : QObject(parent), page_(page), diagnostic_(std::move(diagnostic)) {
+  connect(page_, &QWebEnginePage::loadingChanged, this, &HostPages::loadingChanged);
+}
+
+QString HostPages::shown() const {
+  return pages_.value(shown_).name;
+}
+
+bool HostPages::navigating(const QUrl& url) {
+  const auto page = pages_.constFind(url);
+  if (page == pages_.constEnd()) return false;
+  // The host's own page, by its name: its address is the whole page.
+  if (url != loading_) diagnostic_(QStringLiteral("Showing the host's page: ") + page->name);
+  loading_.clear();
+  shown_ = url;
+  return true;
+}
+
+bool HostPages::retry() {
+  const auto page = pages_.constFind(shown_);
+  if (page == pages_.constEnd() || page->retry.isEmpty()) return false;
+  page_->load(page->retry);
+  return true;
+}
+
+void HostPages::showAgain() {
+  const QUrl shown = shown_;
+  QTimer::singleShot(0, this, [this, shown] {
+    loading_ = shown;
+    page_->load(shown);
+  });
+}
+
+void HostPages::showKeepsStopping(const QUrl& retry) {
+  show(kPageKeepsStopping, KeepsStoppingPage(*language_), retry);
+}
+
+void HostPages::loadingChanged(const QWebEngineLoadingInfo& info) {
+  if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || !info.url().isLocalFile()) return;
+  // A missing or unreadable page gets a page that says which file and where, rather than
+  // the engine's bare error code.
+  const QString path = info.url().toLocalFile();
+  const QFileInfo file(path);
+  const auto why = FileNotOpened(file.exists(), file.isFile() && file.isReadable());
+  if (!why) return;
+  show(kPageNotFound, ErrorPage(*language_, path, *why), info.url());
+}
+
+void HostPages::show(const QString& name, const QString& html, const QUrl& retry) {
+  // Loaded by its own address rather than set as content: the history and the engine then
+  // hold that address, which reloads this page, not a blank one.
+  const QUrl url(QStringLiteral("data:text/html;charset=utf-8;base64,") +
+                 QString::fromLatin1(html.toUtf8().toBase64()));
+  pages_.insert(url, {name, retry});
+  loading_ = url;
+  page_->load(url);
+}
+
+}  // namespace dochost
