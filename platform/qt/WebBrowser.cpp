@@ -13,6 +13,7 @@
 #include "app/NavigationPolicy.h"
 #include "base/AppLog.h"
 #include "base/Text.h"
+#include "platform/qt/CrashRecovery.h"
 #include "platform/qt/HostPages.h"
 #include "platform/qt/NavigationEndpoint.h"
 #include "platform/qt/NavigationHook.h"
@@ -76,11 +77,9 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
     if (!icon.isNull() && page_->url().adjusted(QUrl::RemoveFragment) == startUrl_)
       emit startPageIconChanged(icon);
   });
-  connect(page_, &QWebEnginePage::renderProcessTerminated, this,
-          [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-            rendererTerminated(status);
-          });
-  clock_.start();
+  new CrashRecovery(
+      page_, *hostPages_, [this] { return startUrl_; },
+      [this](const QString& line) { diagnostic(line); }, this);
 }
 
 void WebBrowser::Navigate(const std::u16string& url) {
@@ -143,36 +142,6 @@ void WebBrowser::relayed(const QString& kind, const QString& url, const QStringL
 
 void WebBrowser::diagnostic(const QString& line) {
   if (OnDiagnostic) OnDiagnostic(ToU16(line));
-}
-
-void WebBrowser::rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
-  const TAfterRendererStop after =
-      AfterRendererStop(crashLimit_, status == QWebEnginePage::NormalTerminationStatus,
-                        hostPages_->isShown(), clock_.elapsed());
-  if (after == TAfterRendererStop::Nothing) return;
-  const QString how = status == QWebEnginePage::CrashedTerminationStatus  ? "crashed"
-                      : status == QWebEnginePage::KilledTerminationStatus ? "was killed"
-                                                                          : "stopped";
-  // The host's own page stays: it is what the reader reads after the crashes.
-  if (after == TAfterRendererStop::HostPageAgain) {
-    diagnostic(QStringLiteral("The page's renderer %1; showing the page again").arg(how));
-    hostPages_->showAgain();
-    return;
-  }
-  QUrl url = page_->url();
-  if (!ShowsCrashedPageAtItsAddress(AsciiLower(ToU16(url.scheme())))) url = startUrl_;
-  // The reader keeps the documentation: the page is shown again, unless it keeps crashing,
-  // when reloading would only loop.
-  if (after == TAfterRendererStop::GiveUp) {
-    diagnostic(QStringLiteral("The page's renderer %1 %2 times within %3 seconds; not reloading")
-                   .arg(how)
-                   .arg(TCrashLimit::kLimit)
-                   .arg(TCrashLimit::kWindowMs / 1000));
-    QTimer::singleShot(0, this, [this, url] { hostPages_->showKeepsStopping(url); });
-    return;
-  }
-  diagnostic(QStringLiteral("The page's renderer %1; showing the page again").arg(how));
-  QTimer::singleShot(0, this, [this, url] { page_->load(url); });
 }
 
 }  // namespace dochost

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QWebEnginePage>
 
-#include "app/CrashLimit.h"
 #include "app/HostText.h"
 #include "app/Platform.h"
 #include "platform/qt/WebPage.h"
@@ -65,7 +62,6 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
   void relayed(const QString& kind, const QString& url, const QStringList& sources,
                const QString& features);
-  void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
   void diagnostic(const QString& line);
 
   QWebEngineView* view_;
@@ -73,9 +69,6 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   QWebChannel* channel_;
   HostPages* hostPages_;
   QUrl startUrl_;
-  // When the page's renderer stopped, within the last few seconds.
-  TCrashLimit crashLimit_;
-  QElapsedTimer clock_;
 };
 
 }  // namespace dochost
