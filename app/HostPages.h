@@ -1,7 +1,7 @@
 #pragma once
 
-// When the host shows its own page for a documentation file the engine could not load, and
-// what that page says of the file.
+// When the host shows its own page for a local file the engine could not load, and what that
+// page says of the file.
 
 #include <optional>
 

@@ -13,8 +13,9 @@ class QWebEnginePage;
 
 namespace dochost {
 
-// Shows the host's own message pages in the browser's page, in the reader's language, and
-// knows which one is on screen and which page each stands for.
+// Writes the host's own message pages in the reader's language, shows them in the browser's
+// page in place of a page that cannot be shown, and knows which one is on screen and which page
+// each stands for.
 class HostPages : public QObject {
   Q_OBJECT
  public:
