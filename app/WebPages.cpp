@@ -24,6 +24,10 @@ TWebLinks WebLinksChoice(std::u16string_view metaContent) {
   return AsciiLower(Trimmed(metaContent)) == u"browser" ? TWebLinks::Browser : TWebLinks::Window;
 }
 
+bool TakesPageIcon(std::u16string_view pageUrl, std::u16string_view startUrl) {
+  return pageUrl.substr(0, pageUrl.find(u'#')) == startUrl;
+}
+
 bool BrowserCanOpen(std::u16string_view url) {
   const std::u16string scheme = SchemeOf(url);
   return scheme == u"http" || scheme == u"https";

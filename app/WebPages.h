@@ -40,6 +40,11 @@ std::u16string WhereTheReaderIs(std::u16string_view topUrl);
 // openbrowser://.
 bool BrowserCanOpen(std::u16string_view url);
 
+// Whether the window takes the icon its page names (<link rel="icon">): only while it shows the
+// start page (`startUrl`, the address first asked for), whatever the fragment, so a web page
+// shown in the window cannot dress up as the manual.
+bool TakesPageIcon(std::u16string_view pageUrl, std::u16string_view startUrl);
+
 // The history entry "Back to the documentation" goes to: the last one before `current` that
 // is documentation (`documentation` holds one flag per entry), or -1 when there is none.
 int DocumentationEntryBefore(const std::vector<bool>& documentation, int current);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/NavigationPolicy.h"
+#include "app/WebPages.h"
 #include "base/AppLog.h"
 #include "base/Text.h"
 #include "platform/qt/CrashRecovery.h"
@@ -74,7 +75,8 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
             .arg(source.isEmpty() ? QStringLiteral("no page") : FromU16(LoggedUrl(ToU16(source)))));
   });
   connect(page_, &QWebEnginePage::iconChanged, this, [this](const QIcon& icon) {
-    if (!icon.isNull() && page_->url().adjusted(QUrl::RemoveFragment) == startUrl_)
+    if (!icon.isNull() && TakesPageIcon(ToU16(page_->url().toString(QUrl::FullyEncoded)),
+                                        ToU16(startUrl_.toString(QUrl::FullyEncoded))))
       emit startPageIconChanged(icon);
   });
   new CrashRecovery(

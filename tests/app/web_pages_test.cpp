@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "base/Text.h"
 #include "app/WebPages.h"
+#include "base/Text.h"
 
 namespace dochost::testing {
 namespace {
@@ -123,6 +124,25 @@ TEST_P(BackToDocumentationTest, GoesToTheLastDocumentationPageBefore) {
 
 INSTANTIATE_TEST_SUITE_P(WebPages, BackToDocumentationTest, ::testing::ValuesIn(kBacks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WebPages, OnlyTheStartPageGivesTheWindowItsIcon) {
+  const std::u16string_view start = u"file:///media/dvd/index.htm";
+  const struct {
+    const char* name;
+    std::u16string_view page;
+    bool takes;
+  } cases[] = {
+      {"StartPage", u"file:///media/dvd/index.htm", true},
+      {"StartPageAtAnAnchor", u"file:///media/dvd/index.htm#chapter2", true},
+      {"StartPageWithAQuery", u"file:///media/dvd/index.htm?x=1", false},
+      {"OtherDocumentationPage", u"file:///media/dvd/ch01.htm", false},
+      {"WebPage", u"https://example.com/", false},
+      {"WebPageNamingTheStartPageInItsFragment",
+       u"https://example.com/#file:///media/dvd/index.htm", false},
+      {"NoPageYet", u"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TakesPageIcon(c.page, start), c.takes) << c.name;
+}
 
 }  // namespace
 }  // namespace dochost::testing
