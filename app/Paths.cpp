@@ -32,8 +32,7 @@ std::u16string ExecutableFolder(const TSystem& system) {
 namespace {
 
 bool IsUnreserved(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
+  return IsAsciiLetterOrDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
 }  // namespace
@@ -106,15 +105,6 @@ std::optional<FileUrlParts> SplitFileUrl(std::u16string_view url) {
     }
   }
   return parts;
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const Utf8Sequence sequence = ReadUtf8(bytes, i);
-    if (!sequence.valid) return false;
-    i += sequence.length;
-  }
-  return true;
 }
 
 bool IsLocalHost(std::u16string_view host) {

@@ -1,5 +1,7 @@
 #include "app/PrivateFolders.h"
 
+#include "base/Text.h"
+
 namespace dochost {
 
 namespace {
@@ -9,17 +11,13 @@ constexpr std::size_t kRandomLength = 6;
 constexpr std::int64_t kLockedGraceSeconds = 60;
 constexpr std::int64_t kUnlockedGraceSeconds = 24 * 60 * 60;
 
-bool IsLetterOrDigit(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
-
 }  // namespace
 
 bool IsPrivateFolderName(std::u16string_view name) {
   if (name.size() != kPrefix.size() + kRandomLength || name.substr(0, kPrefix.size()) != kPrefix)
     return false;
   for (const char16_t c : name.substr(kPrefix.size()))
-    if (!IsLetterOrDigit(c)) return false;
+    if (!IsAsciiLetterOrDigit(c)) return false;
   return true;
 }
 

@@ -4,20 +4,6 @@
 
 namespace dochost {
 
-namespace {
-
-// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(const std::string& bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const Utf8Sequence sequence = ReadUtf8(bytes, i);
-    if (!sequence.valid) return false;
-    i += sequence.length;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<std::u16string> URLDecode(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size());

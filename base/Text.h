@@ -21,14 +21,52 @@ struct Utf8Sequence {
 };
 Utf8Sequence ReadUtf8(std::string_view text, std::size_t at);
 
+// Strict UTF-8: every sequence one ReadUtf8 finds valid, so no overlong form, encoded
+// surrogate or code point above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
+// Appends a code point's UTF-8 sequence; the caller gives a code point, never a surrogate.
+// In the header: the page reader writes every byte of a page in another encoding through it.
+inline void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 // Plain decimal, no sign, grouping or leading zeros.
 std::u16string ToDecimal(std::uint64_t value);
 
 // The value of a hexadecimal digit (either case), or -1.
 int HexDigitValue(char16_t c);
 
-// ASCII letters in lower case, everything else as it is: for schemes and other protocol
-// words, never for the user's text.
+// ASCII letters in lower case, everything else as it is: for schemes, tag names and other
+// protocol words, and for comparing text where only ASCII letters fold; never for text shown
+// to the user. The single characters are in the header, for the loops that read every tag and
+// name of a page.
+constexpr char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char16_t AsciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+std::string AsciiLower(std::string_view text);
 std::u16string AsciiLower(std::u16string_view text);
+
+// A to Z, a to z or 0 to 9; a char outside ASCII is none of them.
+constexpr bool IsAsciiLetterOrDigit(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
 
 }  // namespace dochost

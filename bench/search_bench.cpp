@@ -123,9 +123,7 @@ int main(int argc, char** argv) {
       std::string query = word();
       // One query in four has two words, as a reader narrows a search.
       if (random() % 4 == 0) query += " " + word();
-      for (char& c : query)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      queries.push_back(query);
+      queries.push_back(dochost::AsciiLower(query));
     }
     return queries;
   };

@@ -18,15 +18,11 @@ constexpr int kExcerptWords = 16;
 // Characters shown before and after the first match when an excerpt is cut by hand.
 constexpr std::size_t kExcerptBefore = 30;
 constexpr std::size_t kExcerptLength = 90;
-char16_t FoldAscii(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 std::size_t FindFolded(std::u16string_view text, std::u16string_view word, std::size_t from) {
   if (word.empty() || text.size() < word.size()) return std::u16string_view::npos;
   for (std::size_t i = from; i + word.size() <= text.size(); ++i) {
     std::size_t k = 0;
-    while (k < word.size() && FoldAscii(text[i + k]) == FoldAscii(word[k])) ++k;
+    while (k < word.size() && AsciiLower(text[i + k]) == AsciiLower(word[k])) ++k;
     if (k == word.size()) return i;
   }
   return std::u16string_view::npos;

@@ -33,7 +33,7 @@ std::string FolderLanguage(std::string_view path) {
   if (folder.size() < 2 || folder.size() > 3) return {};
   std::string language;
   for (const char c : folder) {
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const char lower = AsciiLower(c);
     if (lower < 'a' || lower > 'z') return {};
     language += lower;
   }
@@ -65,9 +65,7 @@ std::string FileNameLanguage(std::string_view path) {
   // "pt-br", "zh_CN": a region after the language.
   if (part.size() == 5 && (part[2] == '-' || part[2] == '_')) part = part.substr(0, 2);
   if (part.size() != 2) return {};
-  std::string language;
-  for (const char c : part)
-    language += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  const std::string language = AsciiLower(part);
   for (std::size_t at = 0; at + 2 <= kLanguageCodes.size(); at += 3)
     if (kLanguageCodes.substr(at, 2) == language) return language;
   return {};
@@ -76,23 +74,15 @@ std::string FileNameLanguage(std::string_view path) {
 bool HasCjk(std::string_view utf8) {
   // CJK characters are all three- or four-byte sequences; only those lead bytes are decoded.
   for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0xE0) continue;
-    if (c >= 0xF0) {
+    if (static_cast<unsigned char>(utf8[i]) < 0xE0) continue;
+    const Utf8Sequence sequence = ReadUtf8(utf8, i);
+    if (sequence.valid) {
       // Outside the Basic Multilingual Plane: the ideograph extensions are planes 2 and 3.
-      if (i + 1 < utf8.size()) {
-        const unsigned plane =
-            ((c & 0x07u) << 2) | ((static_cast<unsigned char>(utf8[i + 1]) >> 4) & 0x03u);
-        if (plane == 2 || plane == 3) return true;
-      }
-      continue;
+      const char32_t plane = sequence.code >> 16;
+      if (plane == 0 ? IsCjk(static_cast<char16_t>(sequence.code)) : plane == 2 || plane == 3)
+        return true;
     }
-    if (i + 2 >= utf8.size()) break;
-    const auto code = static_cast<char16_t>(
-        ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
-        (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu));
-    if (IsCjk(code)) return true;
-    i += 2;
+    i += sequence.length - 1;
   }
   return false;
 }

@@ -13,15 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 bool EndsWithNoCase(std::u16string_view text, std::u16string_view end) {
   if (text.size() < end.size()) return false;
   const auto tail = text.substr(text.size() - end.size());
   return std::equal(tail.begin(), tail.end(), end.begin(),
-                    [](char16_t a, char16_t b) { return Lower(a) == b; });
+                    [](char16_t a, char16_t b) { return AsciiLower(a) == b; });
 }
 
 }  // namespace
@@ -38,11 +34,7 @@ namespace {
 // A path's bytes as text when they are UTF-8; a name in another encoding (Latin-1 from an older
 // medium) cannot be named to the rest of the program without changing it, and is left out.
 std::optional<std::u16string> Utf8Name(std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const Utf8Sequence sequence = ReadUtf8(bytes, at);
-    if (!sequence.valid) return std::nullopt;
-    at += sequence.length;
-  }
+  if (!IsValidUtf8(bytes)) return std::nullopt;
   return FromUtf8(bytes);
 }
 

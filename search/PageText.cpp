@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "base/Text.h"
 
 namespace dochost::search {
 
@@ -62,57 +63,12 @@ class Parser {
   myhtml_tree_t* tree_ = nullptr;
 };
 
-bool IsUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    std::uint32_t min = 0;
-    if ((c & 0xE0) == 0xC0) {
-      length = 2;
-      min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3;
-      min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4;
-      min = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    std::uint32_t code = c & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
-
 std::string FromWindows1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   for (const char byte : bytes) {
     const auto c = static_cast<unsigned char>(byte);
-    const char16_t code = c >= 0x80 && c < 0xA0 ? kWindows1252[c - 0x80] : c;
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    AppendUtf8(out, c >= 0x80 && c < 0xA0 ? kWindows1252[c - 0x80] : c);
   }
   return out;
 }
@@ -197,19 +153,12 @@ bool IsHeading(myhtml_tag_id_t tag) {
   return tag >= MyHTML_TAG_H1 && tag <= MyHTML_TAG_H6;
 }
 
-std::string Lowercase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // "de-CH" -> "de"; anything that is not a language tag -> "".
 std::string PrimaryLanguage(std::string_view tag) {
   std::string out;
   for (const char c : tag) {
     if (c == '-' || c == '_') break;
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const char lower = AsciiLower(c);
     if (lower < 'a' || lower > 'z' || out.size() == 8) return {};
     out += lower;
   }
@@ -218,7 +167,7 @@ std::string PrimaryLanguage(std::string_view tag) {
 
 // Whether a robots directive list ("noindex, follow") keeps the page out.
 bool KeepsOut(std::string_view content) {
-  const std::string lower = Lowercase(content);
+  const std::string lower = AsciiLower(content);
   std::size_t start = 0;
   while (start <= lower.size()) {
     std::size_t end = lower.find(',', start);
@@ -273,9 +222,10 @@ bool IsNavigationRole(std::string_view role) {
 // Whether an element is navigation or hidden, by the general rules of HTML and ARIA and by
 // the generators' classes above.
 bool IsNavigation(myhtml_tree_node_t* element) {
-  if (const auto role = Attribute(element, "role"); role && IsNavigationRole(Lowercase(*role)))
+  if (const auto role = Attribute(element, "role"); role && IsNavigationRole(AsciiLower(*role)))
     return true;
-  if (const auto hidden = Attribute(element, "aria-hidden"); hidden && Lowercase(*hidden) == "true")
+  if (const auto hidden = Attribute(element, "aria-hidden");
+      hidden && AsciiLower(*hidden) == "true")
     return true;
   if (Attribute(element, "hidden")) return true;
   if (const auto classes = Attribute(element, "class")) {
@@ -302,10 +252,6 @@ constexpr std::size_t kMaxNamesBytes = 64 * 1024;
 // A definition list's term longer than this is a sentence, not a name.
 constexpr std::size_t kMaxTermBytes = 200;
 
-bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 // Whether an id looks like a name in code: punctuation between letters or digits, as in
 // "os.path.join", "pg_dump", "std::vector" or "MDB_NOTFOUND"; no spaces.
 bool IsCodeName(std::string_view id) {
@@ -315,7 +261,7 @@ bool IsCodeName(std::string_view id) {
     const char c = id[i];
     if (IsSpace(static_cast<unsigned char>(c))) return false;
     if ((c == '.' || c == '_' || c == ':' || c == '-') && i > 0 && i + 1 < id.size() &&
-        IsNameCharacter(id[i - 1]))
+        IsAsciiLetterOrDigit(id[i - 1]))
       joined = true;
   }
   return joined;
@@ -363,7 +309,7 @@ struct Walker {
     } else if (tag == MyHTML_TAG_META) {
       const auto name = Attribute(element, "name");
       const auto content = Attribute(element, "content");
-      if (name && content && Lowercase(*name) == "robots" && KeepsOut(*content))
+      if (name && content && AsciiLower(*name) == "robots" && KeepsOut(*content))
         page.noindex = true;
     } else if (tag == MyHTML_TAG_TITLE) {
       ++inTitle;
@@ -431,9 +377,7 @@ struct Walker {
 bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view lower) {
   if (text.size() - at < lower.size()) return false;
   for (std::size_t k = 0; k < lower.size(); ++k) {
-    char c = text[at + k];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[k]) return false;
+    if (AsciiLower(text[at + k]) != lower[k]) return false;
   }
   return true;
 }
@@ -469,9 +413,9 @@ bool NestsDeeperThan(std::string_view html, std::size_t limit) {
     const bool closing = at < html.size() && html[at] == '/';
     if (closing) ++at;
     const std::size_t start = at;
-    while (at < html.size() && IsNameCharacter(html[at]) && at - start < 16) ++at;
+    while (at < html.size() && IsAsciiLetterOrDigit(html[at]) && at - start < 16) ++at;
     if (at == start) continue;
-    const std::string name = Lowercase(html.substr(start, at - start));
+    const std::string name = AsciiLower(html.substr(start, at - start));
     const std::size_t end = html.find('>', at);
     if (end == std::string_view::npos) break;
     const bool selfClosing = html[end - 1] == '/';
@@ -567,7 +511,7 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
   if (html.find('\0') != std::string_view::npos) return std::nullopt;
   if (NestsDeeperThan(html, kMaxDepth)) return std::nullopt;
   std::string converted;
-  if (!IsUtf8(html)) {
+  if (!IsValidUtf8(html)) {
     converted = FromWindows1252(html);
     html = converted;
   }

@@ -13,10 +13,6 @@ namespace {
 // Characters of the last word before it also matches longer words.
 constexpr std::size_t kMinPrefix = 3;
 
-bool IsAsciiWordCharacter(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 // Punctuation and spaces outside ASCII that are never part of a word.
 bool IsOtherSeparator(char16_t c) {
   return (c >= 0x00A0 && c <= 0x00BF && c != 0x00AA && c != 0x00B5 && c != 0x00BA) || c == 0x00D7 ||
@@ -26,7 +22,7 @@ bool IsOtherSeparator(char16_t c) {
 }
 
 bool IsWordCharacter(char16_t c) {
-  return c < 0x80 ? IsAsciiWordCharacter(c) : !IsOtherSeparator(c);
+  return c < 0x80 ? IsAsciiLetterOrDigit(c) : !IsOtherSeparator(c);
 }
 
 bool IsQuerySpace(char16_t c) {
@@ -45,8 +41,7 @@ std::size_t CharacterCount(std::u16string_view text) {
 // ASCII letters in lower case, after the letters readers type differently are folded.
 std::string IdentifierText(std::string_view utf8) {
   std::string text = FoldLetters(utf8);
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : text) c = AsciiLower(c);
   return text;
 }
 

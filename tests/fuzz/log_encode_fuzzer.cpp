@@ -90,7 +90,7 @@ FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std
   if (utf8) {
     FUZZ_CHECK(body.substr(0, 3) == "\xEF\xBB\xBF");
     body.remove_prefix(3);
-    FUZZ_CHECK(IsValidUtf8(body));
+    FUZZ_CHECK(fuzz::IsValidUtf8(body));
     // Read back, the file gives the lines, each with CR LF, lone surrogates as U+FFFD.
     std::u16string expected;
     for (const auto& line : lines) expected += WellFormed(line) + u"\r\n";
