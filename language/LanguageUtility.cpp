@@ -35,14 +35,26 @@ TLanguageCode::TLanguageCode(std::u16string langCodeLong, std::u16string langNam
       languageName(std::move(langName)),
       languageNum(langNum) {}
 
-TLanguageUtility::TLanguageUtility(TAppLog& mylog, const TLocaleServices& locale)
-    : Log(mylog), Locale(locale) {
-  LanguageItems.reserve(std::size(kLanguageTable));
-  for (const TLanguageRow& row : kLanguageTable) {
-    LanguageItems.emplace_back(row.langCodeLong, row.langName, row.langNum, row.langCodeShort,
-                               row.langCodeWW);
-  }
+namespace {
+
+// Built at the first request and kept: a page may ask for the language over and over.
+const std::vector<TLanguageCode>& LanguageCodes() {
+  static const std::vector<TLanguageCode> codes = [] {
+    std::vector<TLanguageCode> rows;
+    rows.reserve(std::size(kLanguageTable));
+    for (const TLanguageRow& row : kLanguageTable) {
+      rows.emplace_back(row.langCodeLong, row.langName, row.langNum, row.langCodeShort,
+                        row.langCodeWW);
+    }
+    return rows;
+  }();
+  return codes;
 }
+
+}  // namespace
+
+TLanguageUtility::TLanguageUtility(TAppLog& mylog, const TLocaleServices& locale)
+    : LanguageItems(LanguageCodes()), Log(mylog), Locale(locale) {}
 
 const TLanguageCode* TLanguageUtility::FindLanguageCode(int num) const {
   for (const TLanguageCode& item : LanguageItems) {

@@ -26,10 +26,10 @@ class TLanguageCode {
 };
 
 // Picks the documentation language code for the current user from the display language and
-// explains each step in the log. Built for one request and then discarded.
+// explains each step in the log. Made for one request; the table it reads is built once.
 class TLanguageUtility {
  public:
-  // Fills the language table; reads nothing from the OS yet.
+  // Reads nothing from the OS yet.
   TLanguageUtility(TAppLog& mylog, const TLocaleServices& locale);
 
   // The documentation language code for the user's display language; "ENWW" for a language
@@ -42,7 +42,7 @@ class TLanguageUtility {
   // The first row whose languageNum equals num, or nullptr.
   const TLanguageCode* FindLanguageCode(int num) const;
 
-  std::vector<TLanguageCode> LanguageItems;
+  const std::vector<TLanguageCode>& LanguageItems;
   TAppLog& Log;
   const TLocaleServices& Locale;
 };
