@@ -7,7 +7,7 @@ namespace dochost {
 
 namespace {
 
-// In THostText's order.
+// Each language's host words in THostText's order, then its search panel's in TSearchText's.
 constexpr THostLanguage kLanguages[] = {
     {u"ENWW",
      u"en",
@@ -40,7 +40,10 @@ constexpr THostLanguage kLanguages[] = {
       u"Back to the documentation",
       u"Open in your browser",
       u"“%1” cannot be downloaded here.",
-      u"Message from the documentation"}},
+      u"Message from the documentation"},
+     {u"Search the documentation", u"Indexing the documentation…",
+      u"Indexing the documentation… %1 of %2 pages", u"No pages found", u"%1 page", u"%1 pages",
+      u"%1 pages", u"Showing results for %1"}},
     {u"DEWW",
      u"de",
      u"de",
@@ -73,7 +76,10 @@ constexpr THostLanguage kLanguages[] = {
       u"Zurück zur Dokumentation",
       u"In Ihrem Browser öffnen",
       u"„%1“ kann hier nicht heruntergeladen werden.",
-      u"Meldung der Dokumentation"}},
+      u"Meldung der Dokumentation"},
+     {u"Dokumentation durchsuchen", u"Die Dokumentation wird indiziert…",
+      u"Die Dokumentation wird indiziert… %1 von %2 Seiten", u"Keine Seiten gefunden", u"%1 Seite",
+      u"%1 Seiten", u"%1 Seiten", u"Ergebnisse für %1"}},
     {u"FRWW",
      u"fr",
      u"fr",
@@ -105,7 +111,10 @@ constexpr THostLanguage kLanguages[] = {
       u"Retour à la documentation",
       u"Ouvrir dans votre navigateur",
       u"« %1 » ne peut pas être téléchargé ici.",
-      u"Message de la documentation"}},
+      u"Message de la documentation"},
+     {u"Rechercher dans la documentation", u"Indexation de la documentation…",
+      u"Indexation de la documentation… %1 pages sur %2", u"Aucune page trouvée", u"%1 page",
+      u"%1 pages", u"%1 pages", u"Résultats pour %1"}},
     {u"ESWW",
      u"es",
      u"es",
@@ -137,7 +146,10 @@ constexpr THostLanguage kLanguages[] = {
       u"Volver a la documentación",
       u"Abrir en su navegador",
       u"«%1» no se puede descargar aquí.",
-      u"Mensaje de la documentación"}},
+      u"Mensaje de la documentación"},
+     {u"Buscar en la documentación", u"Indexando la documentación…",
+      u"Indexando la documentación… %1 de %2 páginas", u"No se encontraron páginas", u"%1 página",
+      u"%1 páginas", u"%1 páginas", u"Mostrando resultados de %1"}},
     {u"ITWW",
      u"it",
      u"it",
@@ -169,7 +181,10 @@ constexpr THostLanguage kLanguages[] = {
       u"Torna alla documentazione",
       u"Apri nel browser",
       u"«%1» non può essere scaricato qui.",
-      u"Messaggio della documentazione"}},
+      u"Messaggio della documentazione"},
+     {u"Cerca nella documentazione", u"Indicizzazione della documentazione…",
+      u"Indicizzazione della documentazione… %1 di %2 pagine", u"Nessuna pagina trovata",
+      u"%1 pagina", u"%1 pagine", u"%1 pagine", u"Risultati per %1"}},
     {u"PTWW",
      u"pt",
      u"pt_BR",
@@ -201,7 +216,10 @@ constexpr THostLanguage kLanguages[] = {
       u"Voltar à documentação",
       u"Abrir no seu navegador",
       u"“%1” não pode ser baixado aqui.",
-      u"Mensagem da documentação"}},
+      u"Mensagem da documentação"},
+     {u"Pesquisar na documentação", u"Indexando a documentação…",
+      u"Indexando a documentação… %1 de %2 páginas", u"Nenhuma página encontrada", u"%1 página",
+      u"%1 páginas", u"%1 páginas", u"Mostrando resultados para %1"}},
     {u"NLWW",
      u"nl",
      u"nl",
@@ -233,7 +251,10 @@ constexpr THostLanguage kLanguages[] = {
       u"Terug naar de documentatie",
       u"Openen in uw browser",
       u"‘%1’ kan hier niet worden gedownload.",
-      u"Bericht van de documentatie"}},
+      u"Bericht van de documentatie"},
+     {u"Documentatie doorzoeken", u"De documentatie wordt geïndexeerd…",
+      u"De documentatie wordt geïndexeerd… %1 van %2 pagina’s", u"Geen pagina’s gevonden",
+      u"%1 pagina", u"%1 pagina’s", u"%1 pagina’s", u"Resultaten voor %1"}},
     {u"PLWW",
      u"pl",
      u"pl",
@@ -265,7 +286,10 @@ constexpr THostLanguage kLanguages[] = {
       u"Wróć do dokumentacji",
       u"Otwórz w przeglądarce",
       u"Nie można tutaj pobrać pliku „%1”.",
-      u"Komunikat dokumentacji"}},
+      u"Komunikat dokumentacji"},
+     {u"Przeszukaj dokumentację", u"Indeksowanie dokumentacji…",
+      u"Indeksowanie dokumentacji… %1 z %2 stron", u"Nie znaleziono stron", u"%1 strona",
+      u"%1 strony", u"%1 stron", u"Wyniki dla %1"}},
     {u"RUWW",
      u"ru",
      u"ru",
@@ -297,7 +321,10 @@ constexpr THostLanguage kLanguages[] = {
       u"Назад к документации",
       u"Открыть в браузере",
       u"Файл «%1» нельзя скачать здесь.",
-      u"Сообщение документации"}},
+      u"Сообщение документации"},
+     {u"Поиск по документации", u"Индексирование документации…",
+      u"Индексирование документации… %1 из %2 страниц", u"Страницы не найдены", u"%1 страница",
+      u"%1 страницы", u"%1 страниц", u"Показаны результаты для %1"}},
     {u"JAWW",
      u"ja",
      u"ja",
@@ -329,7 +356,10 @@ constexpr THostLanguage kLanguages[] = {
       u"ドキュメントに戻る",
       u"ブラウザーで開く",
       u"「%1」はここではダウンロードできません。",
-      u"ドキュメントからのメッセージ"}},
+      u"ドキュメントからのメッセージ"},
+     {u"ドキュメントを検索", u"ドキュメントの索引を作成しています…",
+      u"ドキュメントの索引を作成しています… %2 ページ中 %1 ページ", u"ページが見つかりません",
+      u"%1 ページ", u"%1 ページ", u"%1 ページ", u"%1 の検索結果を表示しています"}},
     {u"KOWW",
      u"ko",
      u"ko",
@@ -361,7 +391,9 @@ constexpr THostLanguage kLanguages[] = {
       u"문서로 돌아가기",
       u"브라우저에서 열기",
       u"여기에서는 “%1” 파일을 다운로드할 수 없습니다.",
-      u"설명서 메시지"}},
+      u"설명서 메시지"},
+     {u"문서 검색", u"문서 색인을 만드는 중…", u"문서 색인을 만드는 중… %2페이지 중 %1페이지",
+      u"찾은 페이지가 없습니다", u"%1페이지", u"%1페이지", u"%1페이지", u"%1에 대한 결과 표시 중"}},
     {u"ZHCN",
      u"zh-CN",
      u"zh_CN",
@@ -393,7 +425,9 @@ constexpr THostLanguage kLanguages[] = {
       u"返回文档",
       u"在浏览器中打开",
       u"无法在此下载“%1”。",
-      u"文档消息"}},
+      u"文档消息"},
+     {u"搜索文档", u"正在为文档建立索引…", u"正在为文档建立索引… 第 %1 页，共 %2 页", u"未找到页面",
+      u"%1 个页面", u"%1 个页面", u"%1 个页面", u"显示 %1 的搜索结果"}},
     {u"ZHTW",
      u"zh-TW",
      u"zh_TW",
@@ -425,7 +459,9 @@ constexpr THostLanguage kLanguages[] = {
       u"返回文件",
       u"在瀏覽器中開啟",
       u"無法在此下載「%1」。",
-      u"文件訊息"}},
+      u"文件訊息"},
+     {u"搜尋文件", u"正在為文件建立索引…", u"正在為文件建立索引… 第 %1 頁，共 %2 頁", u"找不到頁面",
+      u"%1 個頁面", u"%1 個頁面", u"%1 個頁面", u"顯示 %1 的搜尋結果"}},
 };
 
 }  // namespace
@@ -476,75 +512,8 @@ std::u16string MatchCount(const THostLanguage& language, int active, int total) 
               ToDecimal(static_cast<std::uint64_t>(total < 0 ? 0 : total)));
 }
 
-// The search panel's words.
-
-namespace {
-
-struct TSearchLanguage {
-  std::u16string_view code;
-  std::array<std::u16string_view, kSearchTextCount> texts;
-};
-
-// In TSearchText's order.
-constexpr TSearchLanguage kSearchLanguages[] = {
-    {u"ENWW",
-     {u"Search the documentation", u"Indexing the documentation…",
-      u"Indexing the documentation… %1 of %2 pages", u"No pages found", u"%1 page", u"%1 pages",
-      u"%1 pages", u"Showing results for %1"}},
-    {u"DEWW",
-     {u"Dokumentation durchsuchen", u"Die Dokumentation wird indiziert…",
-      u"Die Dokumentation wird indiziert… %1 von %2 Seiten", u"Keine Seiten gefunden", u"%1 Seite",
-      u"%1 Seiten", u"%1 Seiten", u"Ergebnisse für %1"}},
-    {u"FRWW",
-     {u"Rechercher dans la documentation", u"Indexation de la documentation…",
-      u"Indexation de la documentation… %1 pages sur %2", u"Aucune page trouvée", u"%1 page",
-      u"%1 pages", u"%1 pages", u"Résultats pour %1"}},
-    {u"ESWW",
-     {u"Buscar en la documentación", u"Indexando la documentación…",
-      u"Indexando la documentación… %1 de %2 páginas", u"No se encontraron páginas", u"%1 página",
-      u"%1 páginas", u"%1 páginas", u"Mostrando resultados de %1"}},
-    {u"ITWW",
-     {u"Cerca nella documentazione", u"Indicizzazione della documentazione…",
-      u"Indicizzazione della documentazione… %1 di %2 pagine", u"Nessuna pagina trovata",
-      u"%1 pagina", u"%1 pagine", u"%1 pagine", u"Risultati per %1"}},
-    {u"PTWW",
-     {u"Pesquisar na documentação", u"Indexando a documentação…",
-      u"Indexando a documentação… %1 de %2 páginas", u"Nenhuma página encontrada", u"%1 página",
-      u"%1 páginas", u"%1 páginas", u"Mostrando resultados para %1"}},
-    {u"NLWW",
-     {u"Documentatie doorzoeken", u"De documentatie wordt geïndexeerd…",
-      u"De documentatie wordt geïndexeerd… %1 van %2 pagina’s", u"Geen pagina’s gevonden",
-      u"%1 pagina", u"%1 pagina’s", u"%1 pagina’s", u"Resultaten voor %1"}},
-    {u"PLWW",
-     {u"Przeszukaj dokumentację", u"Indeksowanie dokumentacji…",
-      u"Indeksowanie dokumentacji… %1 z %2 stron", u"Nie znaleziono stron", u"%1 strona",
-      u"%1 strony", u"%1 stron", u"Wyniki dla %1"}},
-    {u"RUWW",
-     {u"Поиск по документации", u"Индексирование документации…",
-      u"Индексирование документации… %1 из %2 страниц", u"Страницы не найдены", u"%1 страница",
-      u"%1 страницы", u"%1 страниц", u"Показаны результаты для %1"}},
-    {u"JAWW",
-     {u"ドキュメントを検索", u"ドキュメントの索引を作成しています…",
-      u"ドキュメントの索引を作成しています… %2 ページ中 %1 ページ", u"ページが見つかりません",
-      u"%1 ページ", u"%1 ページ", u"%1 ページ", u"%1 の検索結果を表示しています"}},
-    {u"KOWW",
-     {u"문서 검색", u"문서 색인을 만드는 중…", u"문서 색인을 만드는 중… %2페이지 중 %1페이지",
-      u"찾은 페이지가 없습니다", u"%1페이지", u"%1페이지", u"%1페이지", u"%1에 대한 결과 표시 중"}},
-    {u"ZHCN",
-     {u"搜索文档", u"正在为文档建立索引…", u"正在为文档建立索引… 第 %1 页，共 %2 页", u"未找到页面",
-      u"%1 个页面", u"%1 个页面", u"%1 个页面", u"显示 %1 的搜索结果"}},
-    {u"ZHTW",
-     {u"搜尋文件", u"正在為文件建立索引…", u"正在為文件建立索引… 第 %1 頁，共 %2 頁", u"找不到頁面",
-      u"%1 個頁面", u"%1 個頁面", u"%1 個頁面", u"顯示 %1 的搜尋結果"}},
-};
-
-
-}  // namespace
-
 std::u16string_view SearchText(const THostLanguage& language, TSearchText text) {
-  for (const TSearchLanguage& words : kSearchLanguages)
-    if (words.code == language.code) return words.texts[static_cast<std::size_t>(text)];
-  return kSearchLanguages[0].texts[static_cast<std::size_t>(text)];
+  return language[text];
 }
 
 std::u16string SearchPageCount(const THostLanguage& language, std::size_t count) {

@@ -41,21 +41,40 @@ enum class THostText : std::size_t {
   OutsideDocumentation,  // %1 where the reader is
   BackToDocumentation,
   OpenInBrowser,
-  NotDownloadedHere,  // %1 the file's name
+  NotDownloadedHere,     // %1 the file's name
   DocumentationMessage,  // the title of a dialog a documentation page's script shows
   Count
 };
 
 inline constexpr std::size_t kHostTextCount = static_cast<std::size_t>(THostText::Count);
 
+// The search panel's words, kept in each language beside the host's own.
+enum class TSearchText : std::size_t {
+  Placeholder,
+  Indexing,
+  IndexingProgress,  // %1 pages done, %2 pages in all
+  NoPagesFound,
+  PagesOne,           // %1 the number of pages found: the form for one
+  PagesFew,           // the form for 2-4, 22-24, ... where the language has one (Polish, Russian)
+  PagesMany,          // every other number
+  ShowingResultsFor,  // %1 the words searched instead of those typed
+  Count
+};
+
+inline constexpr std::size_t kSearchTextCount = static_cast<std::size_t>(TSearchText::Count);
+
 struct THostLanguage {
   std::u16string_view code;      // the documentation language code, e.g. u"DEWW"
   std::u16string_view htmlLang;  // the language of the host's pages, e.g. u"de"
   std::u16string_view qtLocale;  // the suffix of the toolkit's own translations, e.g. u"de"
   std::array<std::u16string_view, kHostTextCount> texts;
+  std::array<std::u16string_view, kSearchTextCount> searchTexts;
 
   std::u16string_view operator[](THostText text) const {
     return texts[static_cast<std::size_t>(text)];
+  }
+  std::u16string_view operator[](TSearchText text) const {
+    return searchTexts[static_cast<std::size_t>(text)];
   }
 };
 
@@ -73,22 +92,7 @@ std::u16string HostTextWith(const THostLanguage& language, THostText text,
 // "3 of 12" in the language's words.
 std::u16string MatchCount(const THostLanguage& language, int active, int total);
 
-// The search panel's words, in a table of their own beside the host's.
-enum class TSearchText : std::size_t {
-  Placeholder,
-  Indexing,
-  IndexingProgress,  // %1 pages done, %2 pages in all
-  NoPagesFound,
-  PagesOne,           // %1 the number of pages found: the form for one
-  PagesFew,           // the form for 2-4, 22-24, ... where the language has one (Polish, Russian)
-  PagesMany,          // every other number
-  ShowingResultsFor,  // %1 the words searched instead of those typed
-  Count
-};
-
-inline constexpr std::size_t kSearchTextCount = static_cast<std::size_t>(TSearchText::Count);
-
-// A text of the search panel in `language`; English where the language has no table.
+// A text of the search panel in `language`.
 std::u16string_view SearchText(const THostLanguage& language, TSearchText text);
 // "1156 pages" in the language's words and plural form.
 std::u16string SearchPageCount(const THostLanguage& language, std::size_t count);
