@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/AppLog.h"
 #include "app/Commands.h"
 #include "app/LogClose.h"
 #include "app/NavigationPolicy.h"
 #include "app/Paths.h"
-#include "base/Text.h"
 #include "app/UrlEncoding.h"
 #include "app/WebPages.h"
+#include "base/AppLog.h"
+#include "base/Text.h"
 #include "language/LanguageUtility.h"
 
-// The log lines written here are read by publishers: docs/page-protocol.md (the -log switch)
-// quotes their exact text, so changing one changes that guide too.
+// The log lines written here are promised to page authors word for word (docs/page-protocol.md,
+// the -log switch): their text must not change.
 
 namespace dochost {
 

@@ -71,8 +71,8 @@ std::u16string DocumentationLanguageCode(const TLocaleServices& locale) {
   return u"ENWW";
 }
 
-// Its log lines are quoted word for word in docs/page-protocol.md (the -log switch), which
-// publishers read: changing one changes that guide too.
+// Its log lines are promised to page authors word for word (docs/page-protocol.md, the -log
+// switch): their text must not change.
 std::u16string TLanguageUtility::GetLocaleName() const {
   const std::uint16_t language = Locale.GetUserDefaultUILanguage();
   const std::u16string languageText = ToDecimal(language);
