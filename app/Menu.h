@@ -7,8 +7,9 @@
 
 namespace dochost {
 
-// The window's menu as data. The host detaches it at start-up, so no menu bar is ever built
-// from it; it stays so that the window's layout keeps its one documented exit path.
+// The window's menu as data: one top item holding Exit, which ends the application.
+// TForm1::FormCreate detaches it before the window would build a menu bar from it, so the
+// window has none and the reader leaves by closing it. Locked is set but read by nothing.
 struct TMenuItem {
   std::u16string Text;
   bool Locked = false;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the host's own code and its non-window tests (app, language, search, Linux OS layer)
-# with clang under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their
-# own, and runs them with ctest. Any report fails the run.
+# Builds the host's own code and its non-window tests (base, language, app, search, Linux OS
+# layer) with clang under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of
+# their own, and runs them with ctest. Any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
