@@ -29,9 +29,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DDOCHOST_WARNINGS_AS_ERROR
   -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
-# A smaller quarantine than the default 256 MB keeps the bridge target, which builds the
-# language table on every getlanguage://, from paging through fresh memory.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 fuzz_stat() { sed -n "s/^stat::$1: *//p" "$2"; }
