@@ -12,13 +12,11 @@
 #include <algorithm>
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/ViewOverlay.h"
 
 namespace dochost {
 
 namespace {
-
-// Space between the bar and the view's top right corner.
-constexpr int kMargin = 8;
 
 QToolButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString& name,
                     const QString& key) {
@@ -38,6 +36,12 @@ QToolButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString&
 FindBar::FindBar(QWebEngineView* view, QWidget* parent, const THostLanguage& language)
     : QFrame(parent),
       view_(view),
+      // In the view's top right corner, as small as its contents.
+      overlay_(new ViewOverlay(this, view,
+                               [this](const QRect& space) {
+                                 adjustSize();
+                                 move(space.right() + 1 - width(), space.top());
+                               })),
       language_(language),
       field_(new QLineEdit(this)),
       count_(new QLabel(this)) {
@@ -82,15 +86,12 @@ FindBar::FindBar(QWebEngineView* view, QWidget* parent, const THostLanguage& lan
   // A new page has no matches yet; the next Enter searches it.
   connect(view_->page(), &QWebEnginePage::loadStarted, count_, &QLabel::clear);
 
-  view_->installEventFilter(this);
   hide();
 }
 
 void FindBar::open() {
   const bool wasOpen = isVisible();
-  show();
-  raise();
-  place();
+  overlay_->show();
   field_->setFocus(Qt::ShortcutFocusReason);
   field_->selectAll();
   // Searching the same text again would step to the next match; only a reopened bar
@@ -147,17 +148,7 @@ void FindBar::showResult(const QWebEngineFindTextResult& result) {
   }
 }
 
-void FindBar::place() {
-  adjustSize();
-  const QRect area = view_->geometry();
-  move(area.right() + 1 - width() - kMargin, area.top() + kMargin);
-}
-
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_) {
-    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible()) place();
-    return false;
-  }
   if (watched == field_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {

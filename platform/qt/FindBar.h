@@ -12,6 +12,8 @@ class QWebEngineView;
 
 namespace dochost {
 
+class ViewOverlay;
+
 // Find in page: a small bar laid over the top right corner of the browser view, outside any
 // layout, so that opening it never changes the size of the page. Typing searches as the reader
 // types; Enter and Shift+Enter step through the matches, Esc closes the bar and gives the
@@ -42,9 +44,9 @@ class FindBar : public QFrame {
  private:
   void find(QWebEnginePage::FindFlags flags);
   void showResult(const QWebEngineFindTextResult& result);
-  void place();
 
   QWebEngineView* view_;
+  ViewOverlay* overlay_;
   const THostLanguage& language_;
   QLineEdit* field_;
   QLabel* count_;

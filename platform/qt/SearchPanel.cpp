@@ -27,6 +27,7 @@
 #include "platform/qt/FindBar.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
+#include "platform/qt/ViewOverlay.h"
 #include "search/PageSource.h"
 #include "search/SearchIndex.h"
 
@@ -34,7 +35,6 @@ namespace dochost {
 
 namespace {
 
-constexpr int kMargin = 8;
 constexpr int kWidth = 380;
 // Progress is reported to the window every this many pages.
 constexpr std::size_t kProgressStep = 25;
@@ -169,6 +169,12 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
                          const THostLanguage& language)
     : QFrame(parent),
       view_(view),
+      // Down the view's left side, as tall as the view.
+      overlay_(new ViewOverlay(this, view,
+                               [this](const QRect& space) {
+                                 setGeometry(space.left(), space.top(),
+                                             std::min(kWidth, space.width()), space.height());
+                               })),
       findBar_(findBar),
       folder_(std::move(folder)),
       readingUrl_(std::move(readingUrl)),
@@ -205,7 +211,6 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
   connect(results_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { openResult(results_->row(item)); });
 
-  view_->installEventFilter(this);
   hide();
 }
 
@@ -224,9 +229,7 @@ SearchPanel::~SearchPanel() {
 }
 
 void SearchPanel::open() {
-  show();
-  raise();
-  place();
+  overlay_->show();
   field_->setFocus(Qt::ShortcutFocusReason);
   field_->selectAll();
   if (!index_) startBuilding();
@@ -425,17 +428,7 @@ void SearchPanel::findOnPage(const QString& word, bool inFrame, int attempt) {
                                });
 }
 
-void SearchPanel::place() {
-  const QRect area = view_->geometry();
-  const int width = std::min(kWidth, area.width() - 2 * kMargin);
-  setGeometry(area.left() + kMargin, area.top() + kMargin, width, area.height() - 2 * kMargin);
-}
-
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_) {
-    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible()) place();
-    return false;
-  }
   if ((watched == field_ || watched == results_) && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {

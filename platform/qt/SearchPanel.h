@@ -15,6 +15,7 @@ class QWebEngineView;
 namespace dochost {
 
 class FindBar;
+class ViewOverlay;
 struct THostLanguage;
 namespace search {
 class TPageSource;
@@ -80,9 +81,9 @@ class SearchPanel : public QFrame {
   void fill();
   void findOnPage(const QString& word, bool inFrame, int attempt);
   QString readerLanguage() const;
-  void place();
 
   QWebEngineView* view_;
+  ViewOverlay* overlay_;
   FindBar& findBar_;
   std::u16string folder_;
   std::function<QUrl()> readingUrl_;
