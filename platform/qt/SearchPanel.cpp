@@ -19,14 +19,12 @@
 #include <QWebEngineView>
 #include <QtDebug>
 #include <QtGlobal>
-#include <atomic>
-#include <mutex>
-#include <thread>
 
 #include "app/HostText.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
+#include "platform/qt/SearchIndexRunner.h"
 #include "platform/qt/ViewOverlay.h"
 #include "search/PageSource.h"
 #include "search/SearchIndex.h"
@@ -36,8 +34,6 @@ namespace dochost {
 namespace {
 
 constexpr int kWidth = 380;
-// Progress is reported to the window every this many pages.
-constexpr std::size_t kProgressStep = 25;
 // How often, and how many times, the panel looks whether an opened page has loaded.
 constexpr int kLoadPollMs = 100;
 constexpr int kLoadPollAttempts = 100;
@@ -181,7 +177,8 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
       language_(language),
       field_(new QLineEdit(this)),
       status_(new QLabel(this)),
-      results_(new QListWidget(this)) {
+      results_(new QListWidget(this)),
+      runner_(new SearchIndexRunner(this)) {
   setObjectName(QStringLiteral("searchPanel"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -210,29 +207,17 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
   });
   connect(results_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { openResult(results_->row(item)); });
+  connect(runner_, &SearchIndexRunner::progress, this, &SearchPanel::showProgress);
+  connect(runner_, &SearchIndexRunner::built, this, &SearchPanel::built);
 
   hide();
-}
-
-struct SearchPanel::Builder {
-  std::mutex mutex;
-  // Null once the panel is gone: the thread then tells no one.
-  SearchPanel* panel = nullptr;
-  std::atomic<bool> cancel{false};
-};
-
-SearchPanel::~SearchPanel() {
-  if (!builder_) return;
-  std::lock_guard lock(builder_->mutex);
-  builder_->panel = nullptr;
-  builder_->cancel = true;
 }
 
 void SearchPanel::open() {
   overlay_->show();
   field_->setFocus(Qt::ShortcutFocusReason);
   field_->selectAll();
-  if (!index_) startBuilding();
+  if (!runner_->index()) startBuilding();
 }
 
 void SearchPanel::dismiss() {
@@ -245,40 +230,8 @@ QString SearchPanel::statusText() const {
 }
 
 void SearchPanel::startBuilding() {
-  index_ = std::make_shared<search::TSearchIndex>();
-  builder_ = std::make_shared<Builder>();
-  builder_->panel = this;
   status_->setText(FromU16(SearchText(language_, TSearchText::Indexing)));
-  std::unique_ptr<search::TPageSource> source =
-      makeSource ? makeSource() : std::make_unique<search::TFolderPageSource>(folder_);
-  // The thread holds the index and what it shares with the panel, and is not joined: a page
-  // that takes long to read must not hold the window up as it closes. What it tells the panel
-  // is queued to the panel's thread while the panel is there.
-  std::thread([builder = builder_, index = index_, source = std::move(source)] {
-    search::TBuildEvents events;
-    events.cancel = &builder->cancel;
-    events.progress = [builder](std::size_t done, std::size_t total) {
-      if (done % kProgressStep != 0 && done != total) return;
-      std::lock_guard lock(builder->mutex);
-      if (SearchPanel* panel = builder->panel)
-        QMetaObject::invokeMethod(
-            panel, [panel, done, total] { panel->showProgress(done, total); },
-            Qt::QueuedConnection);
-    };
-    // Reported on standard error, not in the host's log, once per page.
-    events.skipped = [](const std::u16string& page, const std::u16string& reason) {
-      qWarning("Search: left out %s: %s", qUtf8Printable(FromU16(page)),
-               qUtf8Printable(FromU16(reason)));
-    };
-    try {
-      index->Build(*source, events);
-    } catch (const std::exception& error) {
-      qWarning("Search: the index could not be built: %s", error.what());
-    }
-    std::lock_guard lock(builder->mutex);
-    if (builder->panel)
-      QMetaObject::invokeMethod(builder->panel, &SearchPanel::built, Qt::QueuedConnection);
-  }).detach();
+  runner_->start(makeSource ? makeSource() : std::make_unique<search::TFolderPageSource>(folder_));
 }
 
 void SearchPanel::showProgress(std::size_t done, std::size_t total) {
@@ -297,13 +250,13 @@ void SearchPanel::built() {
 
 QString SearchPanel::readerLanguage() const {
   const QUrl url = readingUrl_ ? readingUrl_() : QUrl();
-  if (!url.isLocalFile() || !index_) return {};
+  if (!url.isLocalFile() || !runner_->index()) return {};
   const QString relative = QDir(FromU16(folder_)).relativeFilePath(url.toLocalFile());
-  return FromU16(index_->LanguageOf(ToU16(relative)));
+  return FromU16(runner_->index()->LanguageOf(ToU16(relative)));
 }
 
 void SearchPanel::search() {
-  if (!index_) return;
+  if (!runner_->index()) return;
   results_->clear();
   query_ = field_->text();
   total_ = 0;
@@ -335,7 +288,8 @@ void SearchPanel::search() {
 void SearchPanel::showMore() {
   const auto shown = static_cast<std::size_t>(results_->count());
   if (shown > 0 && shown >= total_) return;
-  const auto found = index_->Find(ToU16(query_), ToU16(readerLanguage()), shown, kMaxResults);
+  const auto found =
+      runner_->index()->Find(ToU16(query_), ToU16(readerLanguage()), shown, kMaxResults);
   total_ = found.total;
   searchedFor_ = FromU16(found.searchedFor);
   for (const auto& hit : found.hits) {

@@ -15,11 +15,11 @@ class QWebEngineView;
 namespace dochost {
 
 class FindBar;
+class SearchIndexRunner;
 class ViewOverlay;
 struct THostLanguage;
 namespace search {
 class TPageSource;
-class TSearchIndex;
 }  // namespace search
 
 // Search across every page of the documentation: a panel laid over the left side of the
@@ -44,8 +44,6 @@ class SearchPanel : public QFrame {
   // The panel speaks `language`.
   SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar, std::u16string folder,
               std::function<QUrl()> readingUrl, const THostLanguage& language);
-  // Never waits for the index: a build still running is told to stop and left to end alone.
-  ~SearchPanel() override;
 
   // Where the index reads the pages from: the documentation folder unless replaced.
   std::function<std::unique_ptr<search::TPageSource>()> makeSource;
@@ -91,10 +89,8 @@ class SearchPanel : public QFrame {
   QLineEdit* field_;
   QLabel* status_;
   QListWidget* results_;
-  // What the panel shares with the thread that builds the index, which may outlive it.
-  struct Builder;
-  std::shared_ptr<search::TSearchIndex> index_;
-  std::shared_ptr<Builder> builder_;
+  // Never waits for the index: a build still running as the panel goes is told to stop.
+  SearchIndexRunner* runner_;
   bool ready_ = false;
   // The query the list shows the results of, and how many it found.
   QString query_;
