@@ -7,11 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -25,6 +22,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/SearchIndexRunner.h"
+#include "platform/qt/SearchResultDelegate.h"
 #include "platform/qt/ViewOverlay.h"
 #include "search/PageSource.h"
 #include "search/SearchIndex.h"
@@ -37,8 +35,6 @@ constexpr int kWidth = 380;
 // How often, and how many times, the panel looks whether an opened page has loaded.
 constexpr int kLoadPollMs = 100;
 constexpr int kLoadPollAttempts = 100;
-constexpr int kExcerptLines = 3;
-constexpr int kPadding = 6;
 
 // Opens a page where the reader reads, run in the host's own script world: in the frame that
 // shows the documentation when the start page is a frame layout (the frame named "content",
@@ -63,86 +59,6 @@ QString OpenScript(const QUrl& url) {
              "})(%1[0])")
       .arg(quoted);
 }
-
-// Draws a result: the page's title, and an excerpt with the matched words marked. The text
-// is laid out as plain text with formats; nothing of the page is read as markup.
-class ResultDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : nullptr;
-    if (style) style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
-
-    const bool selected = option.state & QStyle::State_Selected;
-    const QPalette::ColorRole textRole = selected ? QPalette::HighlightedText : QPalette::Text;
-    painter->save();
-    painter->setPen(option.palette.color(textRole));
-    const QRect area = option.rect.adjusted(kPadding, kPadding / 2, -kPadding, -kPadding / 2);
-
-    QFont titleFont = option.font;
-    titleFont.setBold(true);
-    const QFontMetrics titleMetrics(titleFont);
-    painter->setFont(titleFont);
-    painter->drawText(area.topLeft() + QPoint(0, titleMetrics.ascent()),
-                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
-                                              Qt::ElideRight, area.width()));
-
-    auto layout = excerptLayout(index, option.font, area.width(), selected, option.palette);
-    layout->draw(painter, QPointF(area.left(), area.top() + titleMetrics.height()));
-    painter->restore();
-  }
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QFont titleFont = option.font;
-    titleFont.setBold(true);
-    const int width = std::max(100, (option.widget ? option.widget->width() : kWidth) - 30);
-    auto layout = excerptLayout(index, option.font, width - 2 * kPadding, false, option.palette);
-    const int height = QFontMetrics(titleFont).height() +
-                       static_cast<int>(layout->boundingRect().height()) + kPadding;
-    return QSize(width, height);
-  }
-
- private:
-  static std::unique_ptr<QTextLayout> excerptLayout(const QModelIndex& index, const QFont& font,
-                                                    int width, bool selected,
-                                                    const QPalette& palette) {
-    auto layout =
-        std::make_unique<QTextLayout>(index.data(SearchPanel::kExcerptRole).toString(), font);
-    QList<QTextLayout::FormatRange> formats;
-    const QVariantList highlights = index.data(SearchPanel::kHighlightsRole).toList();
-    for (int i = 0; i + 1 < highlights.size(); i += 2) {
-      QTextLayout::FormatRange range;
-      range.start = highlights[i].toInt();
-      range.length = highlights[i + 1].toInt();
-      range.format.setFontWeight(QFont::Bold);
-      if (!selected) range.format.setBackground(QColor(255, 230, 120));
-      range.format.setForeground(
-          palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-      formats.append(range);
-    }
-    layout->setFormats(formats);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(textOption);
-    layout->beginLayout();
-    qreal y = 0;
-    for (int lines = 0; lines < kExcerptLines; ++lines) {
-      QTextLine line = layout->createLine();
-      if (!line.isValid()) break;
-      line.setLineWidth(width);
-      line.setPosition(QPointF(0, y));
-      y += line.height();
-    }
-    layout->endLayout();
-    return layout;
-  }
-};
 
 }  // namespace
 
@@ -187,7 +103,7 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
   field_->setAccessibleName(field_->placeholderText());
   field_->setClearButtonEnabled(true);
   field_->installEventFilter(this);
-  results_->setItemDelegate(new ResultDelegate(results_));
+  results_->setItemDelegate(new SearchResultDelegate(kWidth, results_));
   results_->setUniformItemSizes(false);
   results_->setWordWrap(true);
   results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
