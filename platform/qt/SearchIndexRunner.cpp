@@ -16,7 +16,7 @@ namespace dochost {
 
 namespace {
 
-// Progress is reported to the window every this many pages.
+// Progress is told every this many pages, and after the last.
 constexpr std::size_t kProgressStep = 25;
 
 }  // namespace

@@ -1,28 +1,21 @@
 #include "platform/qt/SearchPanel.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineView>
-#include <QtDebug>
-#include <QtGlobal>
+#include <algorithm>
 
 #include "app/HostText.h"
-#include "platform/qt/FindBar.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/SearchIndexRunner.h"
 #include "platform/qt/SearchResultDelegate.h"
+#include "platform/qt/SearchResultOpener.h"
 #include "platform/qt/ViewOverlay.h"
 #include "search/PageSource.h"
 #include "search/SearchIndex.h"
@@ -31,34 +24,9 @@ namespace dochost {
 
 namespace {
 
+// The panel's width where the view leaves room for it; the list draws its items this wide
+// until it is shown.
 constexpr int kWidth = 380;
-// How often, and how many times, the panel looks whether an opened page has loaded.
-constexpr int kLoadPollMs = 100;
-constexpr int kLoadPollAttempts = 100;
-
-// Opens a page where the reader reads, run in the host's own script world: in the frame that
-// shows the documentation when the start page is a frame layout (the frame named "content",
-// else its only frame), else in the window. The frame element's load event says when the page
-// is there; the frame's own document is out of reach from the start page.
-QString OpenScript(const QUrl& url) {
-  const QString quoted = QString::fromUtf8(
-      QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact));
-  return QStringLiteral(
-             "(function (url) {"
-             "  var frame = document.querySelector('iframe#content, frame#content');"
-             "  if (!frame) {"
-             "    var frames = document.querySelectorAll('iframe, frame');"
-             "    if (frames.length === 1) frame = frames[0];"
-             "  }"
-             "  if (!frame) { window.location.href = url; return false; }"
-             "  window.dochostSearchLoaded = false;"
-             "  frame.addEventListener('load', function () {"
-             "    window.dochostSearchLoaded = true; }, { once: true });"
-             "  frame.src = url;"
-             "  return true;"
-             "})(%1[0])")
-      .arg(quoted);
-}
 
 }  // namespace
 
@@ -87,14 +55,14 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
                                  setGeometry(space.left(), space.top(),
                                              std::min(kWidth, space.width()), space.height());
                                })),
-      findBar_(findBar),
       folder_(std::move(folder)),
       readingUrl_(std::move(readingUrl)),
       language_(language),
       field_(new QLineEdit(this)),
       status_(new QLabel(this)),
       results_(new QListWidget(this)),
-      runner_(new SearchIndexRunner(this)) {
+      runner_(new SearchIndexRunner(this)),
+      opener_(new SearchResultOpener(view, findBar, this)) {
   setObjectName(QStringLiteral("searchPanel"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -125,6 +93,7 @@ SearchPanel::SearchPanel(QWebEngineView* view, QWidget* parent, FindBar& findBar
           [this](QListWidgetItem* item) { openResult(results_->row(item)); });
   connect(runner_, &SearchIndexRunner::progress, this, &SearchPanel::showProgress);
   connect(runner_, &SearchIndexRunner::built, this, &SearchPanel::built);
+  connect(opener_, &SearchResultOpener::opened, this, &SearchPanel::resultOpened);
 
   hide();
 }
@@ -254,48 +223,9 @@ void SearchPanel::openResult(int row) {
   const QUrl url =
       QUrl::fromLocalFile(QDir(FromU16(folder_)).filePath(item->data(kPageRole).toString()));
   const QString word = item->data(kFindRole).toString();
-  const int opening = ++opening_;
   hide();
   view_->setFocus(Qt::OtherFocusReason);
-  QPointer<SearchPanel> self(this);
-  view_->page()->runJavaScript(OpenScript(url), QWebEngineScript::ApplicationWorld,
-                               [self, url, word, opening](const QVariant& inFrame) {
-                                 if (!self || self->opening_ != opening) return;
-                                 emit self->resultOpened(url, inFrame.toBool());
-                                 self->findOnPage(word, inFrame.toBool(), 0);
-                               });
-}
-
-void SearchPanel::findOnPage(const QString& word, bool inFrame, int attempt) {
-  // The window's own page: searched once it has loaded. A frame: once its load event came.
-  const int opening = opening_;
-  QPointer<SearchPanel> self(this);
-  const auto find = [self, word] {
-    self->findBar_.field()->setText(word);
-    self->findBar_.open();
-  };
-  if (!inFrame) {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(view_->page(), &QWebEnginePage::loadFinished, this,
-                          [self, connection, find, opening](bool ok) {
-                            QObject::disconnect(*connection);
-                            if (self && ok && self->opening_ == opening) find();
-                          });
-    return;
-  }
-  if (attempt >= kLoadPollAttempts) return;
-  view_->page()->runJavaScript(QStringLiteral("window.dochostSearchLoaded === true"),
-                               QWebEngineScript::ApplicationWorld,
-                               [self, word, attempt, opening, find](const QVariant& loaded) {
-                                 if (!self || self->opening_ != opening) return;
-                                 if (loaded.toBool()) {
-                                   find();
-                                   return;
-                                 }
-                                 QTimer::singleShot(kLoadPollMs, self, [self, word, attempt] {
-                                   if (self) self->findOnPage(word, true, attempt + 1);
-                                 });
-                               });
+  opener_->open(url, word);
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {

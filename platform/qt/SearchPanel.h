@@ -1,5 +1,8 @@
 #pragma once
 
+// The panel, laid over the left side of the browser view, in which the reader searches every
+// page of the documentation and picks a result to read.
+
 #include <QFrame>
 #include <QUrl>
 #include <functional>
@@ -16,26 +19,26 @@ namespace dochost {
 
 class FindBar;
 class SearchIndexRunner;
+class SearchResultOpener;
 class ViewOverlay;
 struct THostLanguage;
 namespace search {
 class TPageSource;
 }  // namespace search
 
-// Search across every page of the documentation: a panel laid over the left side of the
-// browser view, outside any layout, so that the page keeps its size. The index is built in
-// memory the first time the panel opens, on a thread of its own, with the progress shown (the
-// pages indexed so far answer meanwhile); results follow the reader's typing, the pages in the
-// reader's language first. Up, Down and
-// Enter pick a result, which opens where the reader reads (the documentation frame of a
-// framed start page, else the window) with its words found on the page; Esc closes the panel
-// and gives the keyboard back to the page.
+// Laid outside any layout, so that the page keeps its size. The index is built in memory the
+// first time the panel opens, with the progress shown (the pages indexed so far answer
+// meanwhile); results follow the reader's typing, the pages in the reader's language first.
+// Up, Down and Enter pick a result, which opens where the reader reads (the documentation
+// frame of a framed start page, else the window) with its word found on the page; Esc closes
+// the panel and gives the keyboard back to the page.
 class SearchPanel : public QFrame {
   Q_OBJECT
  public:
   // Results shown at first, and added each time the reader scrolls to the end of the list.
   static constexpr int kMaxResults = 20;
-  // Item data: the page's path in the folder, and the word to find on it once opened.
+  // Item data: the page's path in the folder, the word to find on it once opened, the excerpt
+  // shown, and the matched words in the excerpt as start and length pairs.
   static constexpr int kPageRole = Qt::UserRole + 1;
   static constexpr int kFindRole = Qt::UserRole + 2;
   static constexpr int kExcerptRole = Qt::UserRole + 3;
@@ -77,12 +80,10 @@ class SearchPanel : public QFrame {
   void showMore();
   // Adds results while the list does not fill its space, so that it can be scrolled.
   void fill();
-  void findOnPage(const QString& word, bool inFrame, int attempt);
   QString readerLanguage() const;
 
   QWebEngineView* view_;
   ViewOverlay* overlay_;
-  FindBar& findBar_;
   std::u16string folder_;
   std::function<QUrl()> readingUrl_;
   const THostLanguage& language_;
@@ -91,15 +92,13 @@ class SearchPanel : public QFrame {
   QListWidget* results_;
   // Never waits for the index: a build still running as the panel goes is told to stop.
   SearchIndexRunner* runner_;
+  SearchResultOpener* opener_;
   bool ready_ = false;
   // The query the list shows the results of, and how many it found.
   QString query_;
   std::size_t total_ = 0;
   // The words searched besides those typed, for a typing mistake.
   QString searchedFor_;
-  // Counts the results opened, so that a page still loading for an earlier one is not
-  // searched for the later one's word.
-  int opening_ = 0;
 };
 
 }  // namespace dochost

@@ -13,6 +13,7 @@ namespace dochost {
 
 namespace {
 
+// Lines of the excerpt shown under a result's title, and the space around a result.
 constexpr int kExcerptLines = 3;
 constexpr int kPadding = 6;
 
