@@ -159,8 +159,9 @@ all_done=$([ "$burst_status" -eq 0 ] && echo yes || echo no)
   echo
   echo "### Language resolver and bridge dispatch (Google Benchmark, bench/resolver_bench.cpp)"
   echo
-  echo "TLanguageUtility is built for each call, as the bridge does per getlanguage://; the fake"
-  echo "TLocaleServices holds the list the Linux layer builds on this machine. Dispatch is"
+  echo "TLanguageUtility is made for each call, as the bridge does per getlanguage://, over the"
+  echo "language table built once per process; the fake TLocaleServices holds the list the Linux"
+  echo "layer builds on this machine. Dispatch is"
   echo "TForm1::TMSFMXWebBrowser1BeforeNavigate with the tests' fakes and a real documentation"
   echo "folder in /tmp. $reps repetitions: median (min–max). Debian's libbenchmark warns that it"
   echo "was built without NDEBUG; that affects only its own bookkeeping."
