@@ -4,12 +4,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -17,7 +15,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWheelEvent>
-#include <cmath>
 
 #include "app/Commands.h"
 #include "app/FramePrinting.h"
@@ -28,13 +25,12 @@
 #include "platform/qt/Search.h"
 #include "platform/qt/WebBrowser.h"
 #include "platform/qt/WebPage.h"
+#include "platform/qt/ZoomControl.h"
 
 namespace dochost {
 
 namespace {
 
-// Zoom factors closer than this are the same step.
-constexpr double kZoomTolerance = 0.001;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int kWheelNotch = 120;
 // Pages are rasterised for a printer at no more than this many dots per inch: a page at a
@@ -173,25 +169,12 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
       window_(window),
       view_(view),
       language_(language),
-      zoomIndicator_(new QLabel(window)),
-      zoomIndicatorTimer_(new QTimer(this)) {
+      zoom_(new ZoomControl(window, view, this)) {
   choosePrinter = [this](QPrinter& printer) {
     QPrintDialog dialog(&printer, window_);
     return dialog.exec() == QDialog::Accepted;
   };
   reloadPage = [this] { view_->page()->triggerAction(QWebEnginePage::Reload); };
-
-  // Laid over the page, outside any layout, and never in the way of the mouse.
-  zoomIndicator_->setObjectName(QStringLiteral("zoomIndicator"));
-  zoomIndicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  zoomIndicator_->setAlignment(Qt::AlignCenter);
-  zoomIndicator_->setStyleSheet(
-      QStringLiteral("QLabel{background:rgba(40,40,40,210);color:white;border-radius:8px;"
-                     "padding:10px 18px;font-size:15pt}"));
-  zoomIndicator_->hide();
-  zoomIndicatorTimer_->setSingleShot(true);
-  zoomIndicatorTimer_->setInterval(kZoomIndicatorMs);
-  connect(zoomIndicatorTimer_, &QTimer::timeout, zoomIndicator_, &QWidget::hide);
 
   // The page gets each key first; what it leaves alone comes back to the window (the view
   // hands it to its parent), as does a key pressed in the host's own bars.
@@ -213,9 +196,6 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
               if (*accept && url.isLocalFile()) readingUrl_ = url;
             });
   }
-
-  // The engine keeps a zoom factor per site; the reader's factor holds for every page.
-  connect(view_->page(), &QWebEnginePage::loadFinished, this, [this] { keepZoom(); });
 
   RunInEveryDocument(*view_->page(), QStringLiteral("dochost-reader-use"),
                      QWebEngineScript::ApplicationWorld, true, kUseScript);
@@ -331,46 +311,23 @@ void ReaderFeatures::reload() {
 }
 
 void ReaderFeatures::zoomIn() {
-  for (const double step : kZoomSteps) {
-    if (step > zoom_ + kZoomTolerance) {
-      setZoom(step);
-      return;
-    }
-  }
+  zoom_->zoomIn();
 }
 
 void ReaderFeatures::zoomOut() {
-  for (auto step = kZoomSteps.rbegin(); step != kZoomSteps.rend(); ++step) {
-    if (*step < zoom_ - kZoomTolerance) {
-      setZoom(*step);
-      return;
-    }
-  }
+  zoom_->zoomOut();
 }
 
 void ReaderFeatures::resetZoom() {
-  setZoom(1.0);
+  zoom_->resetZoom();
 }
 
-void ReaderFeatures::setZoom(double factor) {
-  zoom_ = factor;
-  view_->page()->setZoomFactor(factor);
-  showZoom();
+double ReaderFeatures::zoomFactor() const {
+  return zoom_->zoomFactor();
 }
 
-void ReaderFeatures::showZoom() {
-  zoomIndicator_->setText(QStringLiteral("%1 %").arg(std::lround(zoom_ * 100)));
-  zoomIndicator_->adjustSize();
-  const QRect area = view_->geometry();
-  zoomIndicator_->move(area.center() - zoomIndicator_->rect().center());
-  zoomIndicator_->show();
-  zoomIndicator_->raise();
-  zoomIndicatorTimer_->start();
-}
-
-void ReaderFeatures::keepZoom() {
-  if (std::abs(view_->page()->zoomFactor() - zoom_) > kZoomTolerance)
-    view_->page()->setZoomFactor(zoom_);
+QLabel* ReaderFeatures::zoomIndicator() const {
+  return zoom_->indicator();
 }
 
 void ReaderFeatures::print() {

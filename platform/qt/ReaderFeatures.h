@@ -4,19 +4,19 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/HostText.h"
+#include "app/Zoom.h"
+#include "platform/qt/ZoomIndicator.h"
 
 class QKeyEvent;
 class QLabel;
 class QMouseEvent;
 class QPoint;
 class QPrinter;
-class QTimer;
 class QUrl;
 class QVariant;
 class QWebEngineView;
@@ -26,6 +26,7 @@ namespace dochost {
 
 class FindBar;
 class SearchPanel;
+class ZoomControl;
 
 // What readers expect of a documentation window, added around the browser view without
 // touching the window itself: history with Alt+Left / Alt+Right and the mouse's back and
@@ -37,11 +38,10 @@ class ReaderFeatures : public QObject {
   Q_OBJECT
  public:
   // The zoom factors zooming in and out steps through.
-  static constexpr std::array<double, 17> kZoomSteps = {
-      0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
+  static constexpr const auto& kZoomSteps = dochost::kZoomSteps;
 
   // How long the zoom indicator stays after the last change.
-  static constexpr int kZoomIndicatorMs = 1500;
+  static constexpr int kZoomIndicatorMs = ZoomIndicator::kShownMs;
 
   // The keys belong to `window`, so that they work wherever its keyboard focus is, once the
   // page had them (app/HostKeys); the find bar floats over `view` inside it. The menus and the
@@ -63,7 +63,7 @@ class ReaderFeatures : public QObject {
   void zoomIn();
   void zoomOut();
   void resetZoom();
-  double zoomFactor() const { return zoom_; }
+  double zoomFactor() const;
   void print();
   // What a document's window.print() does: prints the frame's document whole, as Ctrl+P prints
   // a frame; for the top document (an empty URL) exactly what Ctrl+P prints.
@@ -83,7 +83,7 @@ class ReaderFeatures : public QObject {
   // The context menu on screen, or null.
   QMenu* contextMenu() const { return contextMenu_; }
   // "125 %" over the page after a zoom change; hidden again after kZoomIndicatorMs.
-  QLabel* zoomIndicator() const { return zoomIndicator_; }
+  QLabel* zoomIndicator() const;
 
  signals:
   // A print job, to a printer or a PDF file, ended.
@@ -98,9 +98,6 @@ class ReaderFeatures : public QObject {
   void watchInput(QObject* object);
   bool mouseButton(const QMouseEvent& event);
   bool wheel(const QWheelEvent& event);
-  void setZoom(double factor);
-  void showZoom();
-  void keepZoom();
   void showContextMenu(const QPoint& position);
   // Asks for the printer; false when printing is under way or the reader cancelled.
   bool startPrint();
@@ -115,12 +112,10 @@ class ReaderFeatures : public QObject {
   QWebEngineView* view_;
   const THostLanguage& language_;
   FindBar* findBar_ = nullptr;
-  QLabel* zoomIndicator_;
-  QTimer* zoomIndicatorTimer_;
+  ZoomControl* zoom_;
   SearchPanel* searchPanel_ = nullptr;
   std::u16string folder_;
   QUrl readingUrl_;
-  double zoom_ = 1.0;
   // Ctrl+wheel rotation, in eighths of a degree, not yet turned into a zoom step.
   int wheelRotation_ = 0;
   std::unique_ptr<QPrinter> printer_;
