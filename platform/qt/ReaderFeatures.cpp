@@ -1,27 +1,22 @@
 #include "platform/qt/ReaderFeatures.h"
 
 #include <QChildEvent>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QWebEngineContextMenuRequest>
-#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWheelEvent>
 
-#include "app/Commands.h"
 #include "app/FramePrinting.h"
 #include "app/HostKeys.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/PageScripts.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/ReaderContextMenu.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/WebBrowser.h"
 #include "platform/qt/WebPage.h"
@@ -36,11 +31,6 @@ constexpr int kWheelNotch = 120;
 // Pages are rasterised for a printer at no more than this many dots per inch: a page at a
 // printer's full 1200 dpi would take half a gigabyte of memory.
 constexpr int kMaxPrintResolution = 300;
-
-// A command's pseudo-URL, which means nothing to a reader outside the page.
-bool IsCommandLink(const QUrl& link) {
-  return IsCommandUrl(ToU16(link.toString(QUrl::FullyEncoded)));
-}
 
 // When the reader last clicked or scrolled in a document (by wheel or keyboard), kept on its
 // window in the host's script world, where the page's own scripts cannot see or change it.
@@ -185,8 +175,11 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
   view_->installEventFilter(this);
   for (QObject* child : view_->children()) watchInput(child);
 
-  view_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(view_, &QWidget::customContextMenuRequested, this, &ReaderFeatures::showContextMenu);
+  contextMenu_ = new ReaderContextMenu(window_, view_, language_, this);
+  contextMenu_->searchOffered = [this] { return SearchAvailable() && !folder_.empty(); };
+  contextMenu_->printing = [this] { return printing_; };
+  connect(contextMenu_, &ReaderContextMenu::searchChosen, this, &ReaderFeatures::openSearch);
+  connect(contextMenu_, &ReaderContextMenu::printChosen, this, &ReaderFeatures::print);
 
   // Search prefers the language of the page being read. Every navigation the window lets
   // through is reported here after the browser control has decided on it.
@@ -408,52 +401,8 @@ void ReaderFeatures::printDone(bool success) {
   emit printFinished(success);
 }
 
-void ReaderFeatures::showContextMenu(const QPoint& position) {
-  const QWebEngineContextMenuRequest* request = view_->lastContextMenuRequest();
-  if (!request) return;
-  delete contextMenu_;
-  // Parented to the window rather than the view: the view's children get the mouse filter.
-  auto* menu = new QMenu(window_);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  QWebEnginePage* page = view_->page();
-  const auto text = [this](THostText id) { return FromU16(language_[id]); };
-  const auto edit = [menu, page, &text](THostText name, QWebEnginePage::WebAction action,
-                                        bool enabled) {
-    menu->addAction(text(name), page, [page, action] { page->triggerAction(action); })
-        ->setEnabled(enabled);
-  };
-
-  if (const QUrl link = request->linkUrl(); !link.isEmpty() && !IsCommandLink(link)) {
-    menu->addAction(text(THostText::CopyLinkAddress), this, [link] {
-      QGuiApplication::clipboard()->setText(link.toString(QUrl::FullyEncoded));
-    });
-    menu->addSeparator();
-  }
-  const auto flags = request->editFlags();
-  const bool editable = request->isContentEditable();
-  if (editable)
-    edit(THostText::Cut, QWebEnginePage::Cut, flags.testFlag(QWebEngineContextMenuRequest::CanCut));
-  edit(THostText::Copy, QWebEnginePage::Copy,
-       flags.testFlag(QWebEngineContextMenuRequest::CanCopy));
-  if (editable)
-    edit(THostText::Paste, QWebEnginePage::Paste,
-         flags.testFlag(QWebEngineContextMenuRequest::CanPaste));
-  edit(THostText::SelectAll, QWebEnginePage::SelectAll,
-       flags.testFlag(QWebEngineContextMenuRequest::CanSelectAll));
-  menu->addSeparator();
-  if (SearchAvailable() && !folder_.empty()) {
-    menu->addAction(text(THostText::SearchDocumentation), this, &ReaderFeatures::openSearch);
-    menu->addSeparator();
-  }
-  menu->addAction(text(THostText::Back), this, &ReaderFeatures::goBack)
-      ->setEnabled(page->history()->canGoBack());
-  menu->addAction(text(THostText::Forward), this, &ReaderFeatures::goForward)
-      ->setEnabled(page->history()->canGoForward());
-  menu->addSeparator();
-  menu->addAction(text(THostText::Print), this, &ReaderFeatures::print)->setEnabled(!printing_);
-
-  contextMenu_ = menu;
-  menu->popup(view_->mapToGlobal(position));
+QMenu* ReaderFeatures::contextMenu() const {
+  return contextMenu_->menu();
 }
 
 FindBar& ReaderFeatures::findBar() {

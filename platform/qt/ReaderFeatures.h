@@ -2,7 +2,6 @@
 
 #include <QMenu>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -15,7 +14,6 @@
 class QKeyEvent;
 class QLabel;
 class QMouseEvent;
-class QPoint;
 class QPrinter;
 class QUrl;
 class QVariant;
@@ -25,6 +23,7 @@ class QWheelEvent;
 namespace dochost {
 
 class FindBar;
+class ReaderContextMenu;
 class SearchPanel;
 class ZoomControl;
 
@@ -81,7 +80,7 @@ class ReaderFeatures : public QObject {
   // frames.
   QUrl readingUrl() const { return readingUrl_; }
   // The context menu on screen, or null.
-  QMenu* contextMenu() const { return contextMenu_; }
+  QMenu* contextMenu() const;
   // "125 %" over the page after a zoom change; hidden again after kZoomIndicatorMs.
   QLabel* zoomIndicator() const;
 
@@ -98,7 +97,6 @@ class ReaderFeatures : public QObject {
   void watchInput(QObject* object);
   bool mouseButton(const QMouseEvent& event);
   bool wheel(const QWheelEvent& event);
-  void showContextMenu(const QPoint& position);
   // Asks for the printer; false when printing is under way or the reader cancelled.
   bool startPrint();
   // Prints the frame `frame` of the page whole, or the whole page when it is empty.
@@ -113,6 +111,7 @@ class ReaderFeatures : public QObject {
   const THostLanguage& language_;
   FindBar* findBar_ = nullptr;
   ZoomControl* zoom_;
+  ReaderContextMenu* contextMenu_ = nullptr;
   SearchPanel* searchPanel_ = nullptr;
   std::u16string folder_;
   QUrl readingUrl_;
@@ -122,7 +121,6 @@ class ReaderFeatures : public QObject {
   // A frame's document, loaded on its own, for printing; never shown.
   std::unique_ptr<QWebEngineView> printView_;
   bool printing_ = false;
-  QPointer<QMenu> contextMenu_;
 };
 
 }  // namespace dochost

@@ -1,0 +1,96 @@
+#include "platform/qt/ReaderContextMenu.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "app/ReaderMenu.h"
+#include "platform/qt/QtText.h"
+
+namespace dochost {
+
+ReaderContextMenu::ReaderContextMenu(QWidget* window, QWebEngineView* view,
+                                     const THostLanguage& language, QObject* parent)
+    : QObject(parent), window_(window), view_(view), language_(language) {
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this, &ReaderContextMenu::show);
+}
+
+void ReaderContextMenu::show(const QPoint& position) {
+  const QWebEngineContextMenuRequest* request = view_->lastContextMenuRequest();
+  if (!request) return;
+  delete menu_;
+  auto* menu = new QMenu(window_);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QWebEnginePage* page = view_->page();
+  const QUrl link = request->linkUrl();
+  const std::u16string linkAddress =
+      link.isEmpty() ? std::u16string() : ToU16(link.toString(QUrl::FullyEncoded));
+  const auto flags = request->editFlags();
+  const TReaderMenuSpot spot{
+      .Link = linkAddress,
+      .Editable = request->isContentEditable(),
+      .CanCut = flags.testFlag(QWebEngineContextMenuRequest::CanCut),
+      .CanCopy = flags.testFlag(QWebEngineContextMenuRequest::CanCopy),
+      .CanPaste = flags.testFlag(QWebEngineContextMenuRequest::CanPaste),
+      .CanSelectAll = flags.testFlag(QWebEngineContextMenuRequest::CanSelectAll),
+      .SearchOffered = searchOffered && searchOffered(),
+      .CanGoBack = page->history()->canGoBack(),
+      .CanGoForward = page->history()->canGoForward(),
+      .Printing = printing && printing(),
+  };
+  const auto edit = [page](QWebEnginePage::WebAction action) {
+    return [page, action] { page->triggerAction(action); };
+  };
+
+  for (const TReaderMenuEntry& entry : ReaderMenu(spot)) {
+    if (entry.Command == TReaderMenuCommand::Separator) {
+      menu->addSeparator();
+      continue;
+    }
+    const QString text = FromU16(language_[entry.Text]);
+    QAction* action = nullptr;
+    switch (entry.Command) {
+      case TReaderMenuCommand::Separator:
+        break;
+      case TReaderMenuCommand::CopyLinkAddress:
+        action = menu->addAction(text, this, [link] {
+          QGuiApplication::clipboard()->setText(link.toString(QUrl::FullyEncoded));
+        });
+        break;
+      case TReaderMenuCommand::Cut:
+        action = menu->addAction(text, page, edit(QWebEnginePage::Cut));
+        break;
+      case TReaderMenuCommand::Copy:
+        action = menu->addAction(text, page, edit(QWebEnginePage::Copy));
+        break;
+      case TReaderMenuCommand::Paste:
+        action = menu->addAction(text, page, edit(QWebEnginePage::Paste));
+        break;
+      case TReaderMenuCommand::SelectAll:
+        action = menu->addAction(text, page, edit(QWebEnginePage::SelectAll));
+        break;
+      case TReaderMenuCommand::SearchDocumentation:
+        action = menu->addAction(text, this, &ReaderContextMenu::searchChosen);
+        break;
+      case TReaderMenuCommand::Back:
+        action = menu->addAction(text, page, edit(QWebEnginePage::Back));
+        break;
+      case TReaderMenuCommand::Forward:
+        action = menu->addAction(text, page, edit(QWebEnginePage::Forward));
+        break;
+      case TReaderMenuCommand::Print:
+        action = menu->addAction(text, this, &ReaderContextMenu::printChosen);
+        break;
+    }
+    if (action) action->setEnabled(entry.Enabled);
+  }
+
+  menu_ = menu;
+  menu->popup(view_->mapToGlobal(position));
+}
+
+}  // namespace dochost
