@@ -17,4 +17,14 @@ std::u16string FrameToPrint(double pageArea, const std::vector<TFrameOnScreen>& 
   return largest ? largest->Url : std::u16string();
 }
 
+bool PrintPageLoads(const TPrintPageLoad& load) {
+  if (load.MainFrame) return load.First && load.TheDocument;
+  return load.Documentation;
+}
+
+TPrintOutput PrintOutput(bool pdfFormat, bool hasFileName, int printerResolution) {
+  if (pdfFormat && hasFileName) return {true, 0};
+  return {false, printerResolution > kMaxPrintResolution ? kMaxPrintResolution : printerResolution};
+}
+
 }  // namespace dochost

@@ -21,4 +21,33 @@ struct TFrameOnScreen {
 // the reader reads.
 std::u16string FrameToPrint(double pageArea, const std::vector<TFrameOnScreen>& frames);
 
+// A frame's document is printed from a page of its own, never shown, which loads that
+// document and the documentation files it frames, nothing else: not another document, not a
+// web page in one of its frames, not the same document a second time (a script of it moving
+// on).
+struct TPrintPageLoad {
+  bool MainFrame = false;      // the page's own document, else one of its frames
+  bool First = false;          // the page's first load of its own document
+  bool TheDocument = false;    // the address is the document to print
+  bool Documentation = false;  // the address is a page of the documentation
+};
+
+bool PrintPageLoads(const TPrintPageLoad& load);
+
+// Pages are rasterised for a printer at no more than this many dots per inch: a page at a
+// printer's full 1200 dpi would take half a gigabyte of memory.
+inline constexpr int kMaxPrintResolution = 300;
+
+// How a page goes to what the reader chose in the print dialog.
+struct TPrintOutput {
+  // The engine writes the PDF file itself, which keeps the text as text.
+  bool EnginePdf = false;
+  // Else the page is rasterised for the printer at this many dots per inch.
+  int Resolution = 0;
+};
+
+// A PDF file named in the dialog comes straight from the engine; anything else goes through
+// the printer at its resolution, at most kMaxPrintResolution.
+TPrintOutput PrintOutput(bool pdfFormat, bool hasFileName, int printerResolution);
+
 }  // namespace dochost

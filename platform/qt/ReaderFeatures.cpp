@@ -6,15 +6,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWheelEvent>
 
-#include "app/FramePrinting.h"
 #include "app/HostKeys.h"
 #include "platform/qt/FindBar.h"
-#include "platform/qt/PageScripts.h"
+#include "platform/qt/FramePrinter.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ReaderContextMenu.h"
 #include "platform/qt/Search.h"
@@ -28,81 +25,6 @@ namespace {
 
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int kWheelNotch = 120;
-// Pages are rasterised for a printer at no more than this many dots per inch: a page at a
-// printer's full 1200 dpi would take half a gigabyte of memory.
-constexpr int kMaxPrintResolution = 300;
-
-// When the reader last clicked or scrolled in a document (by wheel or keyboard), kept on its
-// window in the host's script world, where the page's own scripts cannot see or change it.
-// Keys alone do not count: Ctrl+P itself reaches the frame with the keyboard.
-const QString kUseScript = QStringLiteral(R"JS((function () {
-  'use strict';
-  if (Object.getOwnPropertyDescriptor(window, 'dochostLastUse')) return;
-  let last = 0;
-  Object.defineProperty(window, 'dochostLastUse', {get: function () { return last; }});
-  const mark = function () { last = Date.now(); };
-  for (const type of ['pointerdown', 'wheel', 'scroll'])
-    window.addEventListener(type, mark, {capture: true, passive: true});
-})();)JS");
-
-// The page's window.print() in the page's own world: it raises an event on its window, where
-// the host's navigation hook hears it and passes it on with the documents up to the top. The
-// engine's own print() is never reached: it would print the top document as shown.
-const QString kPrintScript = QStringLiteral(R"JS((function () {
-  'use strict';
-  const target = window;
-  const dispatch = EventTarget.prototype.dispatchEvent;
-  const PrintEvent = Event;
-  window.print = function print() { dispatch.call(target, new PrintEvent('dochost-print')); };
-})();)JS");
-
-// The frames below the top document whose documents can be read from it: address, visible
-// area and last use of each, and the top document's area.
-const QString kFramesScript = QStringLiteral(R"JS((function () {
-  'use strict';
-  const frames = [];
-  (function walk(w) {
-    for (let i = 0; i < w.frames.length; ++i) {
-      const f = w.frames[i];
-      try {
-        frames.push([String(f.location.href), f.innerWidth * f.innerHeight,
-                     f.dochostLastUse || 0]);
-      } catch (e) {
-        continue;
-      }
-      walk(f);
-    }
-  })(window);
-  return [window.innerWidth * window.innerHeight, frames];
-})())JS");
-
-// The page a frame's document is printed from: it loads that document and the documentation
-// files it frames, nothing else, and carries out nothing for it (no channel to the host, no
-// new windows, no other programs).
-class PrintPage : public QWebEnginePage {
- public:
-  PrintPage(QWebEngineProfile* profile, QUrl document, std::function<bool(const QUrl&)> allowed,
-            QObject* parent)
-      : QWebEnginePage(profile, parent), document_(std::move(document)), allowed_(allowed) {
-    settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-  }
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    if (isMainFrame) {
-      const bool first = !started_ && url == document_;
-      started_ = true;
-      return first;
-    }
-    return allowed_ && allowed_(url);
-  }
-  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
- private:
-  QUrl document_;
-  std::function<bool(const QUrl&)> allowed_;
-  bool started_ = false;
-};
 
 // The key as the host's key rule knows it. The keypad's keys count as the main keys.
 TKeyPress ToKeyPress(const QKeyEvent& event) {
@@ -177,7 +99,7 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
 
   contextMenu_ = new ReaderContextMenu(window_, view_, language_, this);
   contextMenu_->searchOffered = [this] { return SearchAvailable() && !folder_.empty(); };
-  contextMenu_->printing = [this] { return printing_; };
+  contextMenu_->printing = [this] { return printer_->printing(); };
   connect(contextMenu_, &ReaderContextMenu::searchChosen, this, &ReaderFeatures::openSearch);
   connect(contextMenu_, &ReaderContextMenu::printChosen, this, &ReaderFeatures::print);
 
@@ -190,14 +112,14 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
             });
   }
 
-  RunInEveryDocument(*view_->page(), QStringLiteral("dochost-reader-use"),
-                     QWebEngineScript::ApplicationWorld, true, kUseScript);
-  RunInEveryDocument(*view_->page(), QStringLiteral("dochost-window-print"),
-                     QWebEngineScript::MainWorld, true, kPrintScript);
-
-  connect(view_, &QWebEngineView::printFinished, this, &ReaderFeatures::printDone);
-  connect(view_, &QWebEngineView::pdfPrintingFinished, this,
-          [this](const QString&, bool success) { printDone(success); });
+  printer_ = new FramePrinter(view_, this);
+  printer_->choosePrinter = [this](QPrinter& printer) {
+    return choosePrinter && choosePrinter(printer);
+  };
+  printer_->isDocumentation = [this](const QUrl& url) {
+    return isDocumentation && isDocumentation(url);
+  };
+  connect(printer_, &FramePrinter::finished, this, &ReaderFeatures::printFinished);
 }
 
 ReaderFeatures::~ReaderFeatures() = default;
@@ -324,81 +246,11 @@ QLabel* ReaderFeatures::zoomIndicator() const {
 }
 
 void ReaderFeatures::print() {
-  if (!startPrint()) return;
-  // The engine prints the top document only, and a frame in it as the part on screen: a
-  // manual shown in a frame is printed from that frame's document on its own.
-  view_->page()->runJavaScript(
-      kFramesScript, QWebEngineScript::ApplicationWorld,
-      [this](const QVariant& frames) { printDocument(frameToPrint(frames)); });
+  printer_->print();
 }
 
 void ReaderFeatures::printFrame(const QUrl& frame) {
-  if (frame.isEmpty()) {
-    print();
-    return;
-  }
-  if (startPrint()) printDocument(frame);
-}
-
-bool ReaderFeatures::startPrint() {
-  if (printing_) return false;
-  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (!choosePrinter || !choosePrinter(*printer_)) return false;
-  printing_ = true;
-  return true;
-}
-
-QUrl ReaderFeatures::frameToPrint(const QVariant& frames) const {
-  if (!isDocumentation) return {};
-  const QVariantList result = frames.toList();
-  std::vector<TFrameOnScreen> onScreen;
-  for (const QVariant& entry : result.value(1).toList()) {
-    const QVariantList frame = entry.toList();
-    const QUrl url(frame.value(0).toString());
-    onScreen.push_back({ToU16(url.toString(QUrl::FullyEncoded)), frame.value(1).toDouble(),
-                        frame.value(2).toDouble(), isDocumentation(url)});
-  }
-  return QUrl(FromU16(FrameToPrint(result.value(0).toDouble(), onScreen)));
-}
-
-void ReaderFeatures::printDocument(const QUrl& frame) {
-  if (frame.isEmpty()) {
-    printView(view_);
-    return;
-  }
-  printView_ = std::make_unique<QWebEngineView>();
-  auto* page = new PrintPage(view_->page()->profile(), frame, isDocumentation, printView_.get());
-  printView_->setPage(page);
-  QWebEngineView* view = printView_.get();
-  connect(view, &QWebEngineView::printFinished, this, &ReaderFeatures::printDone);
-  connect(view, &QWebEngineView::pdfPrintingFinished, this,
-          [this](const QString&, bool success) { printDone(success); });
-  connect(page, &QWebEnginePage::loadFinished, this, [this, view](bool ok) {
-    if (printView_.get() != view) return;
-    if (ok) {
-      printView(view);
-    } else {
-      printDone(false);
-    }
-  });
-  page->load(frame);
-}
-
-void ReaderFeatures::printView(QWebEngineView* view) {
-  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
-    // A PDF file straight from the engine keeps its text as text.
-    view->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
-    return;
-  }
-  if (printer_->resolution() > kMaxPrintResolution) printer_->setResolution(kMaxPrintResolution);
-  view->print(printer_.get());
-}
-
-void ReaderFeatures::printDone(bool success) {
-  printing_ = false;
-  // The frame's page goes once its job has ended; not from within its own signal.
-  if (printView_) printView_.release()->deleteLater();
-  emit printFinished(success);
+  printer_->printFrame(frame);
 }
 
 QMenu* ReaderFeatures::contextMenu() const {

@@ -16,13 +16,13 @@ class QLabel;
 class QMouseEvent;
 class QPrinter;
 class QUrl;
-class QVariant;
 class QWebEngineView;
 class QWheelEvent;
 
 namespace dochost {
 
 class FindBar;
+class FramePrinter;
 class ReaderContextMenu;
 class SearchPanel;
 class ZoomControl;
@@ -97,14 +97,6 @@ class ReaderFeatures : public QObject {
   void watchInput(QObject* object);
   bool mouseButton(const QMouseEvent& event);
   bool wheel(const QWheelEvent& event);
-  // Asks for the printer; false when printing is under way or the reader cancelled.
-  bool startPrint();
-  // Prints the frame `frame` of the page whole, or the whole page when it is empty.
-  void printDocument(const QUrl& frame);
-  void printView(QWebEngineView* view);
-  // The documentation frame to print instead of the top page, or an empty URL.
-  QUrl frameToPrint(const QVariant& frames) const;
-  void printDone(bool success);
 
   QWidget* window_;
   QWebEngineView* view_;
@@ -112,15 +104,12 @@ class ReaderFeatures : public QObject {
   FindBar* findBar_ = nullptr;
   ZoomControl* zoom_;
   ReaderContextMenu* contextMenu_ = nullptr;
+  FramePrinter* printer_ = nullptr;
   SearchPanel* searchPanel_ = nullptr;
   std::u16string folder_;
   QUrl readingUrl_;
   // Ctrl+wheel rotation, in eighths of a degree, not yet turned into a zoom step.
   int wheelRotation_ = 0;
-  std::unique_ptr<QPrinter> printer_;
-  // A frame's document, loaded on its own, for printing; never shown.
-  std::unique_ptr<QWebEngineView> printView_;
-  bool printing_ = false;
 };
 
 }  // namespace dochost

@@ -1,4 +1,5 @@
-// Which document the reader's print takes from a page laid out in frames.
+// Which document the reader's print takes from a page laid out in frames, what the page that
+// prints it loads, and how it reaches the printer or PDF file.
 
 #include "app/FramePrinting.h"
 
@@ -51,6 +52,66 @@ TEST_P(FramePrintingTest, ReaderGetsTheDocumentTheyRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramePrinting, FramePrintingTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LoadCase {
+  const char* name;
+  TPrintPageLoad load;
+  bool loads;
+};
+
+const LoadCase kLoadCases[] = {
+    {"DocumentToPrintLoads", {true, true, true, false}, true},
+    // A script of the document moving on, or the document loading itself again, prints nothing
+    // the reader chose.
+    {"DocumentMovingOnIsStopped", {true, false, false, true}, false},
+    {"DocumentLoadingAgainIsStopped", {true, false, true, true}, false},
+    {"OtherDocumentFirstIsStopped", {true, true, false, true}, false},
+    {"DocumentationFrameLoads", {false, false, false, true}, true},
+    {"WebPageInAFrameIsStopped", {false, false, false, false}, false},
+    // Being the document to print says nothing about a frame: only documentation loads there.
+    {"WebFrameAtTheDocumentsAddressIsStopped", {false, true, true, false}, false},
+};
+
+class PrintPageLoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(PrintPageLoadTest, PrintedPageLoadsOnlyTheDocumentAndItsDocumentationFrames) {
+  EXPECT_EQ(PrintPageLoads(GetParam().load), GetParam().loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramePrinting, PrintPageLoadTest, ::testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OutputCase {
+  const char* name;
+  bool pdfFormat;
+  bool hasFileName;
+  int printerResolution;
+  bool enginePdf;
+  int resolution;  // when not enginePdf
+};
+
+const OutputCase kOutputCases[] = {
+    {"PdfFileComesFromTheEngineAsText", true, true, 1200, true, 0},
+    // A PDF printer without a file is a printer like any other.
+    {"PdfFormatWithoutFileIsPrinted", true, false, 1200, false, kMaxPrintResolution},
+    {"FinePrinterIsRasterisedAtTheLimit", false, true, 1200, false, kMaxPrintResolution},
+    {"PrinterAtTheLimitKeepsIt", false, false, kMaxPrintResolution, false, kMaxPrintResolution},
+    {"CoarsePrinterKeepsItsResolution", false, false, 150, false, 150},
+};
+
+class PrintOutputTest : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(PrintOutputTest, PrintGoesWhereTheReaderChoseWithinTheMemoryLimit) {
+  const OutputCase& c = GetParam();
+  const TPrintOutput output = PrintOutput(c.pdfFormat, c.hasFileName, c.printerResolution);
+  EXPECT_EQ(output.EnginePdf, c.enginePdf);
+  if (!c.enginePdf) {
+    EXPECT_EQ(output.Resolution, c.resolution);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramePrinting, PrintOutputTest, ::testing::ValuesIn(kOutputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

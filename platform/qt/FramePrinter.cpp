@@ -1,0 +1,105 @@
+#include "platform/qt/FramePrinter.h"
+
+#include <QPrinter>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include "app/FramePrinting.h"
+#include "platform/qt/PageScripts.h"
+#include "platform/qt/PrintPage.h"
+
+namespace dochost {
+
+namespace {
+
+// The page's window.print() in the page's own world: it raises an event on its window, where
+// the host's navigation hook hears it and passes it on with the documents up to the top. The
+// engine's own print() is never reached: it would print the top document as shown.
+const QString kPrintScript = QStringLiteral(R"JS((function () {
+  'use strict';
+  const target = window;
+  const dispatch = EventTarget.prototype.dispatchEvent;
+  const PrintEvent = Event;
+  window.print = function print() { dispatch.call(target, new PrintEvent('dochost-print')); };
+})();)JS");
+
+}  // namespace
+
+FramePrinter::FramePrinter(QWebEngineView* view, QObject* parent)
+    : QObject(parent), view_(view), readingFrame_(view) {
+  RunInEveryDocument(*view_->page(), QStringLiteral("dochost-window-print"),
+                     QWebEngineScript::MainWorld, true, kPrintScript);
+  connect(view_, &QWebEngineView::printFinished, this, &FramePrinter::done);
+  connect(view_, &QWebEngineView::pdfPrintingFinished, this,
+          [this](const QString&, bool success) { done(success); });
+}
+
+FramePrinter::~FramePrinter() = default;
+
+void FramePrinter::print() {
+  if (!start()) return;
+  // The engine prints the top document only, and a frame in it as the part on screen: a
+  // manual shown in a frame is printed from that frame's document on its own.
+  readingFrame_.find(isDocumentation, [this](const QUrl& frame) { printDocument(frame); });
+}
+
+void FramePrinter::printFrame(const QUrl& frame) {
+  if (frame.isEmpty()) {
+    print();
+    return;
+  }
+  if (start()) printDocument(frame);
+}
+
+bool FramePrinter::start() {
+  if (printing_) return false;
+  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!choosePrinter || !choosePrinter(*printer_)) return false;
+  printing_ = true;
+  return true;
+}
+
+void FramePrinter::printDocument(const QUrl& frame) {
+  if (frame.isEmpty()) {
+    printView(view_);
+    return;
+  }
+  printView_ = std::make_unique<QWebEngineView>();
+  auto* page = new PrintPage(view_->page()->profile(), frame, isDocumentation, printView_.get());
+  printView_->setPage(page);
+  QWebEngineView* view = printView_.get();
+  connect(view, &QWebEngineView::printFinished, this, &FramePrinter::done);
+  connect(view, &QWebEngineView::pdfPrintingFinished, this,
+          [this](const QString&, bool success) { done(success); });
+  connect(page, &QWebEnginePage::loadFinished, this, [this, view](bool ok) {
+    if (printView_.get() != view) return;
+    if (ok) {
+      printView(view);
+    } else {
+      done(false);
+    }
+  });
+  page->load(frame);
+}
+
+void FramePrinter::printView(QWebEngineView* view) {
+  const TPrintOutput output =
+      PrintOutput(printer_->outputFormat() == QPrinter::PdfFormat,
+                  !printer_->outputFileName().isEmpty(), printer_->resolution());
+  if (output.EnginePdf) {
+    view->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
+    return;
+  }
+  if (output.Resolution != printer_->resolution()) printer_->setResolution(output.Resolution);
+  view->print(printer_.get());
+}
+
+void FramePrinter::done(bool success) {
+  printing_ = false;
+  // The frame's page goes once its job has ended; not from within its own signal.
+  if (printView_) printView_.release()->deleteLater();
+  emit finished(success);
+}
+
+}  // namespace dochost

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QUrl>
+#include <QWebEnginePage>
+#include <functional>
+
+namespace dochost {
+
+// The page a frame's document is printed from, never shown: it loads that document and the
+// documentation files it frames, as app/FramePrinting allows, and carries out nothing for it
+// (no channel to the host, no new windows, no other programs).
+class PrintPage : public QWebEnginePage {
+  Q_OBJECT
+ public:
+  // `isDocumentation` tells a documentation file from anything else.
+  PrintPage(QWebEngineProfile* profile, QUrl document,
+            std::function<bool(const QUrl&)> isDocumentation, QObject* parent);
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  QWebEnginePage* createWindow(WebWindowType type) override;
+
+ private:
+  QUrl document_;
+  std::function<bool(const QUrl&)> isDocumentation_;
+  bool started_ = false;
+};
+
+}  // namespace dochost
