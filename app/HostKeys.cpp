@@ -36,4 +36,18 @@ THostAction HostKeyAction(const TKeyPress& press) {
   return THostAction::None;
 }
 
+TButtonUse HostButtonUse(TMouseButton button, TButtonEvent event) {
+  if (button == TMouseButton::Other) return {};
+  if (event == TButtonEvent::Release) return {true, THostAction::None};
+  return {true, button == TMouseButton::Back ? THostAction::Back : THostAction::Forward};
+}
+
+TWheelZoom HostWheelZoom(const TWheelTurn& turn) {
+  if (!(turn.modifiers & kCtrl)) return {false, 0, turn.pending};
+  const int rotation = turn.pending + turn.delta;
+  // Whole notches, towards zero: the rest keeps its sign for the next turn.
+  const int steps = rotation / kWheelNotch;
+  return {true, steps, rotation - steps * kWheelNotch};
+}
+
 }  // namespace dochost

@@ -1,80 +1,21 @@
 #include "platform/qt/ReaderFeatures.h"
 
-#include <QChildEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <QWheelEvent>
 
-#include "app/HostKeys.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/FramePrinter.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ReaderContextMenu.h"
+#include "platform/qt/ReaderInput.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/WebBrowser.h"
 #include "platform/qt/WebPage.h"
 #include "platform/qt/ZoomControl.h"
 
 namespace dochost {
-
-namespace {
-
-// One notch of a mouse wheel, in eighths of a degree.
-constexpr int kWheelNotch = 120;
-
-// The key as the host's key rule knows it. The keypad's keys count as the main keys.
-TKeyPress ToKeyPress(const QKeyEvent& event) {
-  TKeyPress press;
-  switch (event.key()) {
-    case Qt::Key_Left:
-      press.key = TKey::Left;
-      break;
-    case Qt::Key_Right:
-      press.key = TKey::Right;
-      break;
-    case Qt::Key_F:
-      press.key = TKey::F;
-      break;
-    case Qt::Key_P:
-      press.key = TKey::P;
-      break;
-    case Qt::Key_F3:
-      press.key = TKey::F3;
-      break;
-    case Qt::Key_F5:
-      press.key = TKey::F5;
-      break;
-    case Qt::Key_Plus:
-      press.key = TKey::Plus;
-      break;
-    case Qt::Key_Equal:
-      press.key = TKey::Equal;
-      break;
-    case Qt::Key_Minus:
-      press.key = TKey::Minus;
-      break;
-    case Qt::Key_0:
-      press.key = TKey::Zero;
-      break;
-    default:
-      break;
-  }
-  const Qt::KeyboardModifiers held = event.modifiers();
-  if (held & Qt::ControlModifier) press.modifiers |= kCtrl;
-  if (held & Qt::ShiftModifier) press.modifiers |= kShift;
-  if (held & Qt::AltModifier) press.modifiers |= kAlt;
-  if (held & Qt::MetaModifier) press.modifiers |= kMeta;
-  // A key that reaches the window is one the page did not take: the engine passes on only
-  // the keys the page left alone.
-  press.pageHandled = false;
-  return press;
-}
-
-}  // namespace
 
 ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THostLanguage& language)
     : QObject(window),
@@ -88,14 +29,8 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
   };
   reloadPage = [this] { view_->page()->triggerAction(QWebEnginePage::Reload); };
 
-  // The page gets each key first; what it leaves alone comes back to the window (the view
-  // hands it to its parent), as does a key pressed in the host's own bars.
-  window_->installEventFilter(this);
-
-  // Mouse buttons and the wheel reach the widget the view draws the page in, which the view
-  // creates, and creates again after the page's renderer stopped.
-  view_->installEventFilter(this);
-  for (QObject* child : view_->children()) watchInput(child);
+  auto* input = new ReaderInput(window_, view_, this);
+  input->act = [this](THostAction action) { act(action); };
 
   contextMenu_ = new ReaderContextMenu(window_, view_, language_, this);
   contextMenu_->searchOffered = [this] { return SearchAvailable() && !folder_.empty(); };
@@ -124,10 +59,10 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
 
 ReaderFeatures::~ReaderFeatures() = default;
 
-bool ReaderFeatures::key(const QKeyEvent& event) {
-  switch (HostKeyAction(ToKeyPress(event))) {
+void ReaderFeatures::act(THostAction action) {
+  switch (action) {
     case THostAction::None:
-      return false;
+      break;
     case THostAction::Back:
       goBack();
       break;
@@ -162,55 +97,6 @@ bool ReaderFeatures::key(const QKeyEvent& event) {
       reload();
       break;
   }
-  return true;
-}
-
-void ReaderFeatures::watchInput(QObject* object) {
-  if (object->isWidgetType()) object->installEventFilter(this);
-}
-
-bool ReaderFeatures::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyPress:
-      if (watched == window_) return key(static_cast<const QKeyEvent&>(*event));
-      break;
-    case QEvent::ChildAdded:
-      if (watched == view_) watchInput(static_cast<QChildEvent*>(event)->child());
-      break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-      return mouseButton(static_cast<const QMouseEvent&>(*event));
-    case QEvent::Wheel:
-      return wheel(static_cast<const QWheelEvent&>(*event));
-    default:
-      break;
-  }
-  return QObject::eventFilter(watched, event);
-}
-
-bool ReaderFeatures::mouseButton(const QMouseEvent& event) {
-  const Qt::MouseButton button = event.button();
-  if (button != Qt::BackButton && button != Qt::ForwardButton) return false;
-  // Each press is one step, also the second press of a quick double press, which arrives as
-  // a double click. The page sees none of these events, so the engine cannot add a step.
-  if (event.type() != QEvent::MouseButtonRelease) {
-    if (button == Qt::BackButton) {
-      goBack();
-    } else {
-      goForward();
-    }
-  }
-  return true;
-}
-
-bool ReaderFeatures::wheel(const QWheelEvent& event) {
-  if (!(event.modifiers() & Qt::ControlModifier)) return false;
-  // Fine-grained wheels and touchpads send parts of a notch; a step is made per whole notch.
-  wheelRotation_ += event.angleDelta().y();
-  for (; wheelRotation_ >= kWheelNotch; wheelRotation_ -= kWheelNotch) zoomIn();
-  for (; wheelRotation_ <= -kWheelNotch; wheelRotation_ += kWheelNotch) zoomOut();
-  return true;
 }
 
 void ReaderFeatures::goBack() {

@@ -7,17 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "app/HostKeys.h"
 #include "app/HostText.h"
 #include "app/Zoom.h"
 #include "platform/qt/ZoomIndicator.h"
 
-class QKeyEvent;
 class QLabel;
-class QMouseEvent;
 class QPrinter;
 class QUrl;
 class QWebEngineView;
-class QWheelEvent;
 
 namespace dochost {
 
@@ -88,15 +86,9 @@ class ReaderFeatures : public QObject {
   // A print job, to a printer or a PDF file, ended.
   void printFinished(bool success);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  // Acts on a key the page left alone, if it is one of the host's; true when it was.
-  bool key(const QKeyEvent& event);
-  void watchInput(QObject* object);
-  bool mouseButton(const QMouseEvent& event);
-  bool wheel(const QWheelEvent& event);
+  // Carries out one of the host's actions the reader asked for with a key or the mouse.
+  void act(THostAction action);
 
   QWidget* window_;
   QWebEngineView* view_;
@@ -108,8 +100,6 @@ class ReaderFeatures : public QObject {
   SearchPanel* searchPanel_ = nullptr;
   std::u16string folder_;
   QUrl readingUrl_;
-  // Ctrl+wheel rotation, in eighths of a degree, not yet turned into a zoom step.
-  int wheelRotation_ = 0;
 };
 
 }  // namespace dochost

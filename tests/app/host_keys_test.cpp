@@ -55,5 +55,79 @@ TEST_P(HostKeysTest, HostTakesOnlyItsKeysAndOnlyThoseThePageLeftAlone) {
 INSTANTIATE_TEST_SUITE_P(HostKeys, HostKeysTest, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ButtonCase {
+  const char* name;
+  TMouseButton button;
+  TButtonEvent event;
+  bool taken;
+  THostAction action;
+};
+
+const ButtonCase kButtonCases[] = {
+    {"BackButtonGoesBack", TMouseButton::Back, TButtonEvent::Press, true, THostAction::Back},
+    {"ForwardButtonGoesForward", TMouseButton::Forward, TButtonEvent::Press, true,
+     THostAction::Forward},
+    // A quick second press arrives as a double click and is a step of its own.
+    {"QuickSecondBackPressGoesBackAgain", TMouseButton::Back, TButtonEvent::DoubleClick, true,
+     THostAction::Back},
+    {"QuickSecondForwardPressGoesForwardAgain", TMouseButton::Forward, TButtonEvent::DoubleClick,
+     true, THostAction::Forward},
+    // The page never sees the release either, so the engine cannot make a second step of it.
+    {"BackReleaseIsTakenAndDoesNothing", TMouseButton::Back, TButtonEvent::Release, true,
+     THostAction::None},
+    {"ForwardReleaseIsTakenAndDoesNothing", TMouseButton::Forward, TButtonEvent::Release, true,
+     THostAction::None},
+    {"OtherButtonIsThePages", TMouseButton::Other, TButtonEvent::Press, false, THostAction::None},
+    {"OtherButtonsReleaseIsThePages", TMouseButton::Other, TButtonEvent::Release, false,
+     THostAction::None},
+};
+
+class HostButtonsTest : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(HostButtonsTest, BackAndForwardButtonsStepOncePerPressAndThePageNeverSeesThem) {
+  const ButtonCase& c = GetParam();
+  const TButtonUse use = HostButtonUse(c.button, c.event);
+  EXPECT_EQ(use.taken, c.taken);
+  EXPECT_EQ(use.action, c.action);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostKeys, HostButtonsTest, ::testing::ValuesIn(kButtonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WheelCase {
+  const char* name;
+  TWheelTurn turn;
+  TWheelZoom zoom;
+};
+
+const WheelCase kWheelCases[] = {
+    {"CtrlNotchForwardZoomsIn", {kCtrl, kWheelNotch, 0}, {true, 1, 0}},
+    {"CtrlNotchBackZoomsOut", {kCtrl, -kWheelNotch, 0}, {true, -1, 0}},
+    {"CtrlFastTurnMakesAStepPerNotch", {kCtrl, 3 * kWheelNotch, 0}, {true, 3, 0}},
+    // Fine-grained wheels and touchpads: parts of a notch add up to a step.
+    {"CtrlPartOfANotchWaits", {kCtrl, 40, 0}, {true, 0, 40}},
+    {"CtrlPartsAddUpToAStep", {kCtrl, 40, 80}, {true, 1, 0}},
+    {"CtrlLeftOverKeepsItsSign", {kCtrl, -150, 0}, {true, -1, -30}},
+    {"CtrlTurnBackCancelsWhatWaited", {kCtrl, -40, 80}, {true, 0, 40}},
+    {"CtrlShiftStillZooms", {kCtrl | kShift, kWheelNotch, 0}, {true, 1, 0}},
+    // Without Ctrl the page scrolls, and what waited stays for the next turn with Ctrl.
+    {"PlainTurnScrollsThePage", {kNoModifier, kWheelNotch, 0}, {false, 0, 0}},
+    {"PlainTurnKeepsWhatWaited", {kNoModifier, kWheelNotch, 40}, {false, 0, 40}},
+    {"ShiftTurnScrollsThePage", {kShift, kWheelNotch, 0}, {false, 0, 0}},
+};
+
+class HostWheelTest : public ::testing::TestWithParam<WheelCase> {};
+
+TEST_P(HostWheelTest, CtrlWheelZoomsOneStepPerWholeNotch) {
+  const WheelCase& c = GetParam();
+  const TWheelZoom zoom = HostWheelZoom(c.turn);
+  EXPECT_EQ(zoom.taken, c.zoom.taken);
+  EXPECT_EQ(zoom.steps, c.zoom.steps);
+  EXPECT_EQ(zoom.pending, c.zoom.pending);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostKeys, HostWheelTest, ::testing::ValuesIn(kWheelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dochost::testing
