@@ -10,6 +10,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/ReaderContextMenu.h"
 #include "platform/qt/ReaderInput.h"
+#include "platform/qt/ReadingPageTracker.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/WebBrowser.h"
 #include "platform/qt/WebPage.h"
@@ -38,14 +39,8 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
   connect(contextMenu_, &ReaderContextMenu::searchChosen, this, &ReaderFeatures::openSearch);
   connect(contextMenu_, &ReaderContextMenu::printChosen, this, &ReaderFeatures::print);
 
-  // Search prefers the language of the page being read. Every navigation the window lets
-  // through is reported here after the browser control has decided on it.
-  if (auto* page = qobject_cast<WebPage*>(view_->page())) {
-    connect(page, &WebPage::navigationRequested, this,
-            [this](const QUrl& url, bool, bool, bool* accept) {
-              if (*accept && url.isLocalFile()) readingUrl_ = url;
-            });
-  }
+  // Search prefers the language of the page being read.
+  readingPage_ = new ReadingPageTracker(view_->page(), this);
 
   printer_ = new FramePrinter(view_, this);
   printer_->choosePrinter = [this](QPrinter& printer) {
@@ -139,6 +134,10 @@ void ReaderFeatures::printFrame(const QUrl& frame) {
   printer_->printFrame(frame);
 }
 
+QUrl ReaderFeatures::readingUrl() const {
+  return readingPage_->readingUrl();
+}
+
 QMenu* ReaderFeatures::contextMenu() const {
   return contextMenu_->menu();
 }
@@ -157,7 +156,7 @@ SearchPanel* ReaderFeatures::searchPanel() {
   // Made on first use, like the find bar; the index behind it too.
   if (!searchPanel_ && !folder_.empty())
     searchPanel_ = MakeSearchPanel(
-        view_, window_, findBar(), folder_, [this] { return readingUrl_; }, language_);
+        view_, window_, findBar(), folder_, [this] { return readingUrl(); }, language_);
   return searchPanel_;
 }
 

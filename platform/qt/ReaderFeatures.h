@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QMenu>
 #include <QObject>
 #include <QUrl>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/HostKeys.h"
@@ -13,6 +11,7 @@
 #include "platform/qt/ZoomIndicator.h"
 
 class QLabel;
+class QMenu;
 class QPrinter;
 class QUrl;
 class QWebEngineView;
@@ -22,15 +21,16 @@ namespace dochost {
 class FindBar;
 class FramePrinter;
 class ReaderContextMenu;
+class ReadingPageTracker;
 class SearchPanel;
 class ZoomControl;
 
-// What readers expect of a documentation window, added around the browser view without
-// touching the window itself: history with Alt+Left / Alt+Right and the mouse's back and
-// forward buttons, find in page (Ctrl+F, F3), search across the documentation (Ctrl+Shift+F,
-// where the build has search), zoom (Ctrl+plus, Ctrl+minus, Ctrl+0,
-// Ctrl+wheel) kept for the whole run, printing (Ctrl+P), reloading (F5), and a context menu
-// with only what a reader needs; a zoom change is shown briefly over the page.
+// Wires the reader's features to the window and its browser view: history with Alt+Left /
+// Alt+Right and the mouse's back and forward buttons, find in page (Ctrl+F, F3), search across
+// the documentation (Ctrl+Shift+F, where the build has search), zoom (Ctrl+plus, Ctrl+minus,
+// Ctrl+0, Ctrl+wheel) kept for the whole run and shown briefly over the page, printing (Ctrl+P),
+// reloading (F5), and a context menu with only what a reader needs; the window itself is left
+// untouched.
 class ReaderFeatures : public QObject {
   Q_OBJECT
  public:
@@ -76,7 +76,7 @@ class ReaderFeatures : public QObject {
   SearchPanel* searchPanel();
   // The page the reader is on: the last documentation page shown in the window or one of its
   // frames.
-  QUrl readingUrl() const { return readingUrl_; }
+  QUrl readingUrl() const;
   // The context menu on screen, or null.
   QMenu* contextMenu() const;
   // "125 %" over the page after a zoom change; hidden again after kZoomIndicatorMs.
@@ -97,9 +97,9 @@ class ReaderFeatures : public QObject {
   ZoomControl* zoom_;
   ReaderContextMenu* contextMenu_ = nullptr;
   FramePrinter* printer_ = nullptr;
+  ReadingPageTracker* readingPage_ = nullptr;
   SearchPanel* searchPanel_ = nullptr;
   std::u16string folder_;
-  QUrl readingUrl_;
 };
 
 }  // namespace dochost

@@ -1,0 +1,21 @@
+#include "platform/qt/ReadingPageTracker.h"
+
+#include "app/ReadingPage.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WebBrowser.h"
+
+namespace dochost {
+
+ReadingPageTracker::ReadingPageTracker(QWebEnginePage* page, QObject* parent) : QObject(parent) {
+  // Every navigation the window lets through is reported here after the browser control has
+  // decided on it.
+  if (auto* webPage = qobject_cast<WebPage*>(page)) {
+    connect(webPage, &WebPage::navigationRequested, this,
+            [this](const QUrl& url, bool, bool, bool* accept) {
+              if (BecomesReadingPage(ToU16(url.toString(QUrl::FullyEncoded)), *accept))
+                readingUrl_ = url;
+            });
+  }
+}
+
+}  // namespace dochost
