@@ -12,6 +12,30 @@
 
 namespace dochost {
 
+namespace {
+
+// The page's own action behind an entry: editing and history.
+QWebEnginePage::WebAction PageAction(TReaderMenuCommand command) {
+  switch (command) {
+    case TReaderMenuCommand::Cut:
+      return QWebEnginePage::Cut;
+    case TReaderMenuCommand::Copy:
+      return QWebEnginePage::Copy;
+    case TReaderMenuCommand::Paste:
+      return QWebEnginePage::Paste;
+    case TReaderMenuCommand::SelectAll:
+      return QWebEnginePage::SelectAll;
+    case TReaderMenuCommand::Back:
+      return QWebEnginePage::Back;
+    case TReaderMenuCommand::Forward:
+      return QWebEnginePage::Forward;
+    default:
+      return QWebEnginePage::NoWebAction;
+  }
+}
+
+}  // namespace
+
 ReaderContextMenu::ReaderContextMenu(QWidget* window, QWebEngineView* view,
                                      const THostLanguage& language, QObject* parent)
     : QObject(parent), window_(window), view_(view), language_(language) {
@@ -42,10 +66,6 @@ void ReaderContextMenu::show(const QPoint& position) {
       .CanGoForward = page->history()->canGoForward(),
       .Printing = printing && printing(),
   };
-  const auto edit = [page](QWebEnginePage::WebAction action) {
-    return [page, action] { page->triggerAction(action); };
-  };
-
   for (const TReaderMenuEntry& entry : ReaderMenu(spot)) {
     if (entry.Command == TReaderMenuCommand::Separator) {
       menu->addSeparator();
@@ -54,36 +74,21 @@ void ReaderContextMenu::show(const QPoint& position) {
     const QString text = FromU16(language_[entry.Text]);
     QAction* action = nullptr;
     switch (entry.Command) {
-      case TReaderMenuCommand::Separator:
-        break;
       case TReaderMenuCommand::CopyLinkAddress:
         action = menu->addAction(text, this, [link] {
           QGuiApplication::clipboard()->setText(link.toString(QUrl::FullyEncoded));
         });
         break;
-      case TReaderMenuCommand::Cut:
-        action = menu->addAction(text, page, edit(QWebEnginePage::Cut));
-        break;
-      case TReaderMenuCommand::Copy:
-        action = menu->addAction(text, page, edit(QWebEnginePage::Copy));
-        break;
-      case TReaderMenuCommand::Paste:
-        action = menu->addAction(text, page, edit(QWebEnginePage::Paste));
-        break;
-      case TReaderMenuCommand::SelectAll:
-        action = menu->addAction(text, page, edit(QWebEnginePage::SelectAll));
-        break;
       case TReaderMenuCommand::SearchDocumentation:
         action = menu->addAction(text, this, &ReaderContextMenu::searchChosen);
         break;
-      case TReaderMenuCommand::Back:
-        action = menu->addAction(text, page, edit(QWebEnginePage::Back));
-        break;
-      case TReaderMenuCommand::Forward:
-        action = menu->addAction(text, page, edit(QWebEnginePage::Forward));
-        break;
       case TReaderMenuCommand::Print:
         action = menu->addAction(text, this, &ReaderContextMenu::printChosen);
+        break;
+      default:
+        action = menu->addAction(text, page, [page, pageAction = PageAction(entry.Command)] {
+          page->triggerAction(pageAction);
+        });
         break;
     }
     if (action) action->setEnabled(entry.Enabled);

@@ -10,43 +10,41 @@
 namespace dochost::testing {
 namespace {
 
+struct CommandName {
+  TReaderMenuCommand command;
+  const char* name;
+  THostText text;  // what the entry says
+};
+
+const CommandName kCommandNames[] = {
+    {TReaderMenuCommand::CopyLinkAddress, "CopyLink", THostText::CopyLinkAddress},
+    {TReaderMenuCommand::Cut, "Cut", THostText::Cut},
+    {TReaderMenuCommand::Copy, "Copy", THostText::Copy},
+    {TReaderMenuCommand::Paste, "Paste", THostText::Paste},
+    {TReaderMenuCommand::SelectAll, "SelectAll", THostText::SelectAll},
+    {TReaderMenuCommand::SearchDocumentation, "Search", THostText::SearchDocumentation},
+    {TReaderMenuCommand::Back, "Back", THostText::Back},
+    {TReaderMenuCommand::Forward, "Forward", THostText::Forward},
+    {TReaderMenuCommand::Print, "Print", THostText::Print},
+};
+
+const CommandName* NameOf(TReaderMenuCommand command) {
+  for (const CommandName& name : kCommandNames)
+    if (name.command == command) return &name;
+  return nullptr;
+}
+
 // The menu as one line: each entry's command, "-" after one shown disabled, "|" for a separator.
 std::string Written(const std::vector<TReaderMenuEntry>& menu) {
   std::string line;
   for (const TReaderMenuEntry& entry : menu) {
     if (!line.empty()) line += ' ';
-    switch (entry.Command) {
-      case TReaderMenuCommand::Separator:
-        line += '|';
-        continue;
-      case TReaderMenuCommand::CopyLinkAddress:
-        line += "CopyLink";
-        break;
-      case TReaderMenuCommand::Cut:
-        line += "Cut";
-        break;
-      case TReaderMenuCommand::Copy:
-        line += "Copy";
-        break;
-      case TReaderMenuCommand::Paste:
-        line += "Paste";
-        break;
-      case TReaderMenuCommand::SelectAll:
-        line += "SelectAll";
-        break;
-      case TReaderMenuCommand::SearchDocumentation:
-        line += "Search";
-        break;
-      case TReaderMenuCommand::Back:
-        line += "Back";
-        break;
-      case TReaderMenuCommand::Forward:
-        line += "Forward";
-        break;
-      case TReaderMenuCommand::Print:
-        line += "Print";
-        break;
+    if (entry.Command == TReaderMenuCommand::Separator) {
+      line += '|';
+      continue;
     }
+    const CommandName* name = NameOf(entry.Command);
+    line += name ? name->name : "?";
     if (!entry.Enabled) line += '-';
   }
   return line;
@@ -121,37 +119,12 @@ INSTANTIATE_TEST_SUITE_P(ReaderMenu, ReaderMenuTest, ::testing::ValuesIn(kCases)
 TEST(ReaderMenu, EachEntrySaysItsOwnCommand) {
   const TReaderMenuSpot everything = Spot(u"file:///d/a.htm", "editable search");
   for (const TReaderMenuEntry& entry : ReaderMenu(everything)) {
-    switch (entry.Command) {
-      case TReaderMenuCommand::Separator:
-        EXPECT_EQ(entry.Text, THostText::Count);
-        break;
-      case TReaderMenuCommand::CopyLinkAddress:
-        EXPECT_EQ(entry.Text, THostText::CopyLinkAddress);
-        break;
-      case TReaderMenuCommand::Cut:
-        EXPECT_EQ(entry.Text, THostText::Cut);
-        break;
-      case TReaderMenuCommand::Copy:
-        EXPECT_EQ(entry.Text, THostText::Copy);
-        break;
-      case TReaderMenuCommand::Paste:
-        EXPECT_EQ(entry.Text, THostText::Paste);
-        break;
-      case TReaderMenuCommand::SelectAll:
-        EXPECT_EQ(entry.Text, THostText::SelectAll);
-        break;
-      case TReaderMenuCommand::SearchDocumentation:
-        EXPECT_EQ(entry.Text, THostText::SearchDocumentation);
-        break;
-      case TReaderMenuCommand::Back:
-        EXPECT_EQ(entry.Text, THostText::Back);
-        break;
-      case TReaderMenuCommand::Forward:
-        EXPECT_EQ(entry.Text, THostText::Forward);
-        break;
-      case TReaderMenuCommand::Print:
-        EXPECT_EQ(entry.Text, THostText::Print);
-        break;
+    if (entry.Command == TReaderMenuCommand::Separator) {
+      EXPECT_EQ(entry.Text, THostText::Count);
+    } else if (const CommandName* name = NameOf(entry.Command)) {
+      EXPECT_EQ(entry.Text, name->text) << name->name;
+    } else {
+      ADD_FAILURE() << "an entry of no known command";
     }
   }
 }
