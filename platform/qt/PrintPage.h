@@ -6,9 +6,9 @@
 
 namespace dochost {
 
-// The page a frame's document is printed from, never shown: it loads that document and the
-// documentation files it frames, as app/FramePrinting allows, and carries out nothing for it
-// (no channel to the host, no new windows, no other programs).
+// Loads a frame's document for printing, never shown, with only the documentation files it
+// frames, as app/FramePrinting allows, and carries out nothing for it (no channel to the host,
+// no new windows, no other programs).
 class PrintPage : public QWebEnginePage {
   Q_OBJECT
  public:

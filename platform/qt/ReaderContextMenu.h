@@ -12,7 +12,7 @@ class QWebEngineView;
 
 namespace dochost {
 
-// The context menu over the page, with the entries app/ReaderMenu offers where the reader
+// Shows the context menu over the page with the entries app/ReaderMenu offers where the reader
 // opened it, in the reader's language.
 class ReaderContextMenu : public QObject {
   Q_OBJECT

@@ -6,7 +6,7 @@ class QTimer;
 
 namespace dochost {
 
-// The zoom factor, shown for a moment over the middle of the page after the reader changed it.
+// Shows the zoom factor for a moment over the middle of the page after the reader changed it.
 class ZoomIndicator : public QLabel {
   Q_OBJECT
  public:
