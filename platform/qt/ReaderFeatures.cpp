@@ -13,7 +13,6 @@
 #include "platform/qt/ReadingPageTracker.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/WebBrowser.h"
-#include "platform/qt/WebPage.h"
 #include "platform/qt/ZoomControl.h"
 
 namespace dochost {

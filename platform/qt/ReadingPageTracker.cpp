@@ -2,7 +2,7 @@
 
 #include "app/ReadingPage.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/WebBrowser.h"
+#include "platform/qt/WebPage.h"
 
 namespace dochost {
 
