@@ -9,6 +9,8 @@
 
 namespace dochost {
 
+// The application as the form sees it: ends the run, keeps the title that captions the
+// message boxes, and shows them.
 class QtApplication : public TApplication {
  public:
   void Terminate() override;
