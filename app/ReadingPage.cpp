@@ -1,12 +1,11 @@
 #include "app/ReadingPage.h"
 
-#include "base/Text.h"
+#include "app/NavigationPolicy.h"
 
 namespace dochost {
 
 bool BecomesReadingPage(std::u16string_view url, bool accepted) {
-  constexpr std::u16string_view kFileScheme = u"file:";
-  return accepted && AsciiLower(url.substr(0, kFileScheme.size())) == kFileScheme;
+  return accepted && SchemeOf(url) == u"file";
 }
 
 }  // namespace dochost

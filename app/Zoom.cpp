@@ -1,6 +1,9 @@
 #include "app/Zoom.h"
 
 #include <cmath>
+#include <cstdint>
+
+#include "base/Text.h"
 
 namespace dochost {
 
@@ -28,8 +31,7 @@ std::optional<double> ZoomOutFrom(double factor) {
 }
 
 std::u16string ZoomLabel(double factor) {
-  const std::string digits = std::to_string(std::lround(factor * 100));
-  return std::u16string(digits.begin(), digits.end()) + u" %";
+  return ToDecimal(static_cast<std::uint64_t>(std::lround(factor * 100))) + u" %";
 }
 
 }  // namespace dochost

@@ -135,5 +135,5 @@ trap 'rm -f "$report"' EXIT
 } >"$report"
 
 grep -q '^## Package' "$results" || printf '\n## Package\n' >>"$results"
-write_part "$results" package "$report" package
+write_part "$results" package "$report"
 cat "$report"

@@ -223,8 +223,7 @@ void SearchPanel::openResult(int row) {
   const QUrl url =
       QUrl::fromLocalFile(QDir(FromU16(folder_)).filePath(item->data(kPageRole).toString()));
   const QString word = item->data(kFindRole).toString();
-  hide();
-  view_->setFocus(Qt::OtherFocusReason);
+  dismiss();
   opener_->open(url, word);
 }
 
