@@ -91,12 +91,25 @@ FindBar::FindBar(QWebEngineView* view, QWidget* parent, const THostLanguage& lan
 
 void FindBar::open() {
   const bool wasOpen = isVisible();
-  overlay_->show();
-  field_->setFocus(Qt::ShortcutFocusReason);
-  field_->selectAll();
+  reveal();
   // Searching the same text again would step to the next match; only a reopened bar
   // searches afresh.
   if (!wasOpen && !field_->text().isEmpty()) find({});
+}
+
+void FindBar::openWith(const QString& text) {
+  // A new text is searched as it is set (the field's textChanged); only the same text is
+  // searched here. A second search would step on to the next match.
+  const bool same = field_->text() == text;
+  field_->setText(text);
+  reveal();
+  if (same && !text.isEmpty()) find({});
+}
+
+void FindBar::reveal() {
+  overlay_->show();
+  field_->setFocus(Qt::ShortcutFocusReason);
+  field_->selectAll();
 }
 
 void FindBar::dismiss() {

@@ -28,6 +28,8 @@ class FindBar : public QFrame {
   // Shows the bar with the keyboard in its field, the previous text selected and searched
   // again.
   void open();
+  // Shows the bar searching `text` from the start of the page, once.
+  void openWith(const QString& text);
   // Hides the bar, removes the highlighting and returns the keyboard to the page.
   void dismiss();
   void findNext();
@@ -42,6 +44,8 @@ class FindBar : public QFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Shows the bar with the keyboard in its field and its text selected; searches nothing.
+  void reveal();
   void find(QWebEnginePage::FindFlags flags);
   void showResult(const QWebEngineFindTextResult& result);
 

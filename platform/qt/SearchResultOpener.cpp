@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -85,10 +84,7 @@ void SearchResultOpener::findOnPage(const QString& word, bool inFrame, int attem
   // The window's own page: searched once it has loaded. A frame: once its load event came.
   const int opening = opening_;
   QPointer<SearchResultOpener> self(this);
-  const auto find = [self, word] {
-    self->findBar_.field()->setText(word);
-    self->findBar_.open();
-  };
+  const auto find = [self, word] { self->findBar_.openWith(word); };
   if (!inFrame) {
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(view_->page(), &QWebEnginePage::loadFinished, this,

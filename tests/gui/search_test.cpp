@@ -194,6 +194,49 @@ TEST(Search, CountSaysEveryPageFoundAndScrollingReachesThemAll) {
   EXPECT_EQ(pages.size(), 57);
 }
 
+// A start page, plain or framing its pages, and a page that names a word three times.
+struct OpenedResultCase {
+  const char* name;
+  const char* startPage;
+};
+
+const OpenedResultCase kOpenedResultCases[] = {
+    {"InTheWindow", "<!DOCTYPE html><title>Start</title><p>Start</p>"},
+    {"InTheStartPagesFrame",
+     "<!DOCTYPE html><title>Start</title>"
+     "<iframe id=\"content\" src=\"about.htm\" style=\"width:90%;height:500px\"></iframe>"},
+};
+
+class OpenedResultTest : public ::testing::TestWithParam<OpenedResultCase> {};
+
+TEST_P(OpenedResultTest, FindBarMarksTheWordsFirstPlaceOnThePage) {
+  Host host;
+  std::ofstream(host.folder() / "index.htm") << GetParam().startPage;
+  std::ofstream(host.folder() / "about.htm") << "<!DOCTYPE html><title>About</title><p>About</p>";
+  std::ofstream(host.folder() / "valves.htm")
+      << "<!DOCTYPE html><title>Valves</title><p>The first valve.</p><p>The second valve.</p>"
+         "<p>The third valve.</p>";
+  ASSERT_TRUE(host.show());
+  host.window().reader().openSearch();
+  SearchPanel* panel = host.window().reader().searchPanel();
+  ASSERT_TRUE(WaitFor([&] { return panel && panel->indexReady(); }));
+  QTest::keyClicks(panel->field(), QStringLiteral("valve"));
+  ASSERT_EQ(panel->resultTotal(), 1u);
+  QTest::keyClick(panel->field(), Qt::Key_Return);
+  FindBar& findBar = host.window().reader().findBar();
+  // Opening a result searches its page once: the reader starts at the word's first place, so
+  // a step back goes round to the last. A second search on opening would have stepped on to
+  // the second place, and the step back would lead to the first.
+  ASSERT_TRUE(WaitFor([&] { return findBar.matchText() == QStringLiteral("1 of 3"); }))
+      << findBar.matchText().toStdString();
+  findBar.findPrevious();
+  EXPECT_TRUE(WaitFor([&] { return findBar.matchText() == QStringLiteral("3 of 3"); }))
+      << findBar.matchText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, OpenedResultTest, ::testing::ValuesIn(kOpenedResultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Pages whose reading does not end until the test lets it, as on a medium that hangs.
 struct Gate {
   std::mutex mutex;
