@@ -43,6 +43,7 @@ enum class THostText : std::size_t {
   OpenInBrowser,
   NotDownloadedHere,     // %1 the file's name
   DocumentationMessage,  // the title of a dialog a documentation page's script shows
+  FileOutsideFolder,     // why the host's page does not show a file beside the documentation
   Count
 };
 

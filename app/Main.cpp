@@ -20,6 +20,10 @@ namespace dochost {
 
 namespace {
 
+// Both reports of one navigation leave the page together; the other one is long overdue after
+// this.
+constexpr int kReportWaitMs = 1500;
+
 bool Contains(const std::u16string& text, std::u16string_view part) {
   return text.find(part) != std::u16string::npos;
 }
@@ -199,8 +203,19 @@ bool TForm1::ScriptMayPrint(const std::vector<std::u16string>& sources,
   return false;
 }
 
+bool TForm1::EngineMayRead(const std::u16string& url, bool navigation) {
+  if (SchemeOf(url) != u"file" || IsDocumentationPage(url)) return true;
+  if (!navigation && refusedReads_.insert(url).second)
+    appLog_.Add(u"Refused to read a file outside the documentation folder: " + LoggedUrl(url));
+  return false;
+}
+
 void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
   const std::u16string& url = Params.URL;
+  if (Params.FileLink) {
+    OutsideFileLinkReported(Params);
+    return;
+  }
   appLog_.Add(u"Received command: " + LoggedUrl(url));
 
   std::u16string foreign;
@@ -244,21 +259,83 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
   if (Params.NewWindow) {
     // A documentation page's pop-up gets a window of its own; the page stays where it is.
     Params.Cancel = true;
-    if (SentByDocumentation(Params, foreign)) {
-      Params.Popup = true;
-    } else {
+    if (!SentByDocumentation(Params, foreign)) {
       appLog_.Add(u"Refused a new window from " + foreign + u": " + LoggedUrl(url));
+    } else if (scheme == u"file" && !IsDocumentationPage(url)) {
+      OutsideFileToBrowser(url, true);
+    } else {
+      Params.Popup = true;
     }
     return;
   }
 
-  // Of the local files, the documentation's own are shown, in the window or a frame; one
-  // beside them only as the window's page, when the documentation led there.
-  if (scheme == u"file" && !MayLoadFile(IsDocumentationPage(url), Params.MainFrame,
-                                        IsDocumentationPage(Params.TopURL))) {
-    appLog_.Add(u"Refused to load a file outside the documentation folder: " + LoggedUrl(url));
-    Params.Cancel = true;
+  // Of the local files, only the documentation's own are shown, in the window or a frame.
+  if (scheme == u"file" && !IsDocumentationPage(url)) OutsideFileNavigation(Params);
+}
+
+namespace {
+
+// The two reports of one navigation name the same address, less what the page scrolls to.
+std::u16string WithoutFragment(const std::u16string& url) {
+  return url.substr(0, url.find(u'#'));
+}
+
+std::u16string OutsideFileRefused(const std::u16string& url) {
+  return u"Refused to load a file outside the documentation folder: " + LoggedUrl(url);
+}
+
+}  // namespace
+
+void TForm1::OutsideFileNavigation(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
+  const std::u16string url = Params.URL;
+  if (!IsBrowserPage(url)) {
+    appLog_.Add(OutsideFileRefused(url));
+    // A frame keeps what it shows. The window (or pop-up) goes on, to be refused the file
+    // itself (EngineMayRead), and shows the host's page saying why.
+    Params.Cancel = !Params.MainFrame;
+    return;
   }
+  Params.Cancel = true;
+  const std::u16string key = WithoutFragment(url);
+  const auto report = std::find_if(outsideFileLinks_.begin(), outsideFileLinks_.end(),
+                                   [&](const auto& link) { return link.first == key; });
+  if (report != outsideFileLinks_.end()) {
+    const bool fromDocumentation = report->second;
+    outsideFileLinks_.erase(report);
+    OutsideFileToBrowser(url, fromDocumentation);
+    return;
+  }
+  AwaitFrameReport(outsideFileNavigations_, key, [this, url] { appLog_.Add(OutsideFileRefused(url)); });
+}
+
+void TForm1::OutsideFileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
+  const std::u16string& url = Params.URL;
+  if (SchemeOf(url) != u"file" || IsDocumentationPage(url) || !IsBrowserPage(url)) return;
+  std::u16string foreign;
+  const bool fromDocumentation = SentByDocumentation(Params, foreign);
+  const std::u16string key = WithoutFragment(url);
+  if (FrameReportMatched(outsideFileNavigations_, key)) {
+    OutsideFileToBrowser(url, fromDocumentation);
+    return;
+  }
+  // The engine's report follows; one that never comes leaves nothing behind.
+  outsideFileLinks_.emplace_back(key, fromDocumentation);
+  TMSFMXWebBrowser1.RunLater(kReportWaitMs, [this, key] {
+    const auto report = std::find_if(outsideFileLinks_.begin(), outsideFileLinks_.end(),
+                                     [&](const auto& link) { return link.first == key; });
+    if (report != outsideFileLinks_.end()) outsideFileLinks_.erase(report);
+  });
+}
+
+void TForm1::OutsideFileToBrowser(const std::u16string& url, bool fromDocumentation) {
+  if (OutsideFileDestination(url, fromDocumentation) == TOutsideFile::Browser) {
+    if (const auto path = PathFromFileUrl(url, system_.PathDelim())) {
+      appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
+      ShellOpen(*path);
+      return;
+    }
+  }
+  appLog_.Add(OutsideFileRefused(url));
 }
 
 bool TForm1::FrameReportMatched(std::vector<std::u16string>& waiting, const std::u16string& url) {
@@ -270,10 +347,8 @@ bool TForm1::FrameReportMatched(std::vector<std::u16string>& waiting, const std:
 
 void TForm1::AwaitFrameReport(std::vector<std::u16string>& waiting, const std::u16string& url,
                               std::function<void()> unmatched) {
-  // Both reports leave the page together; the other one is long overdue after this.
-  constexpr int kFrameReportWaitMs = 1500;
   waiting.push_back(url);
-  TMSFMXWebBrowser1.RunLater(kFrameReportWaitMs, [this, &waiting, url, unmatched] {
+  TMSFMXWebBrowser1.RunLater(kReportWaitMs, [this, &waiting, url, unmatched] {
     if (FrameReportMatched(waiting, url) && unmatched) unmatched();
   });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 
 #include "base/AppLog.h"
@@ -59,6 +61,11 @@ class TForm1 {
   // frames up to the top are documentation pages too, as for a command. `sources` are the
   // documents from the one that called it up to the top; `topUrl` the top document shown.
   bool ScriptMayPrint(const std::vector<std::u16string>& sources, const std::u16string& topUrl);
+  // Whether the engine may read the address for a page (its document, a picture, a script, a
+  // fetch, a worker): a local file only inside the documentation folder, links resolved, so that
+  // no page reads the reader's files. `navigation`: the document of a window or frame, whose
+  // refusal the navigation has logged already; any other refused read is logged once.
+  bool EngineMayRead(const std::u16string& url, bool navigation);
 
  private:
   // Whether the navigation was started by a documentation page whose frames up to the top
@@ -79,6 +86,12 @@ class TForm1 {
   bool FrameReportMatched(std::vector<std::u16string>& waiting, const std::u16string& url);
   void AwaitFrameReport(std::vector<std::u16string>& waiting, const std::u16string& url,
                         std::function<void()> unmatched);
+  // A navigation to a local file outside the documentation folder: never shown here. The
+  // engine's report and the page-side code's (which names the sender) are paired; the file goes
+  // to the reader's browser only when the documentation led there.
+  void OutsideFileNavigation(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
+  void OutsideFileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
+  void OutsideFileToBrowser(const std::u16string& url, bool fromDocumentation);
   // The executable's folder with links resolved, once: every command checks paths against it.
   const TResolvedFolder& DocumentationFolder() const;
 
@@ -101,6 +114,12 @@ class TForm1 {
   // already carried out, each waiting for the other report.
   std::vector<std::u16string> senderlessFrameCommands_;
   std::vector<std::u16string> writtenFrameCommands_;
+  // Engine reports of navigations to files outside the folder waiting for the page-side report,
+  // and page-side reports (with whether the documentation sent them) waiting for the engine's.
+  std::vector<std::u16string> outsideFileNavigations_;
+  std::vector<std::pair<std::u16string, bool>> outsideFileLinks_;
+  // Reads refused so far, each logged once.
+  std::set<std::u16string> refusedReads_;
 };
 
 }  // namespace dochost

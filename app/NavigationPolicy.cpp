@@ -13,6 +13,11 @@ namespace {
 constexpr std::array<std::u16string_view, 7> kEngineSchemes = {u"file",  u"http", u"https", u"data",
                                                                u"about", u"blob", u"qrc"};
 
+// What a browser shows as a page rather than handing it to another program.
+constexpr std::array<std::u16string_view, 16> kBrowserPageExtensions = {
+    u"htm", u"html", u"xhtml", u"xht", u"shtml", u"txt", u"pdf",  u"png",
+    u"jpg", u"jpeg", u"gif",   u"svg", u"webp",  u"bmp", u"avif", u"ico"};
+
 }  // namespace
 
 std::u16string SchemeOf(std::u16string_view url) {
@@ -40,8 +45,18 @@ bool IsEmptyDocument(std::u16string_view url) {
   return false;
 }
 
-bool MayLoadFile(bool insideFolder, bool mainFrame, bool documentationShown) {
-  return insideFolder || (mainFrame && documentationShown);
+bool IsBrowserPage(std::u16string_view url) {
+  url = url.substr(0, std::min(url.find(u'?'), url.find(u'#')));
+  const std::u16string_view name = url.substr(url.rfind(u'/') + 1);
+  const auto dot = name.rfind(u'.');
+  if (dot == std::u16string_view::npos) return false;
+  const std::u16string extension = AsciiLower(name.substr(dot + 1));
+  return std::find(kBrowserPageExtensions.begin(), kBrowserPageExtensions.end(), extension) !=
+         kBrowserPageExtensions.end();
+}
+
+TOutsideFile OutsideFileDestination(std::u16string_view url, bool fromDocumentation) {
+  return fromDocumentation && IsBrowserPage(url) ? TOutsideFile::Browser : TOutsideFile::Refuse;
 }
 
 }  // namespace dochost

@@ -23,10 +23,20 @@ bool IsDesktopLinkScheme(std::u16string_view scheme);
 // content is what the document that made it put there, and it is judged as that document.
 bool IsEmptyDocument(std::u16string_view url);
 
-// Whether the engine may load a local file: the documentation's own always; a file outside
-// the documentation folder (a readme beside the manual's folder) only as the window's page,
-// and only when the page shown is the documentation's, which led there. It gets no service;
-// never in a frame, where it would share the documentation page's origin.
-bool MayLoadFile(bool insideFolder, bool mainFrame, bool documentationShown);
+// A local file outside the documentation folder is never shown in the host, in no window or
+// frame: it would share the documentation's origin and could read the reader's files or act
+// through the documentation's windows. A page that the reader's browser shows (a web page, text,
+// a picture, a PDF) goes there, when the documentation led to it; anything else (a program, an
+// archive, a folder) is refused.
+enum class TOutsideFile {
+  Browser,  // handed to the desktop, which opens it in the reader's browser or viewer
+  Refuse,
+};
+
+TOutsideFile OutsideFileDestination(std::u16string_view url, bool fromDocumentation);
+
+// Whether the address names what a browser shows as a page, by the extension of its last path
+// segment: HTML, plain text, a picture, a PDF.
+bool IsBrowserPage(std::u16string_view url);
 
 }  // namespace dochost

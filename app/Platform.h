@@ -57,6 +57,10 @@ struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   // inserted as markup) with this URL as its src; the document is the sender. The frame's own
   // navigation to it is reported by the engine too, a moment earlier or later, without a sender.
   bool FrameWritten = false;
+  // Reported by the control's page-side code for a navigation to a local file that it lets the
+  // engine make, with the document as sender. The engine reports the navigation itself too, a
+  // moment earlier or later, without a sender. Not a navigation of its own: nothing is logged.
+  bool FileLink = false;
   // The control whose page sent it (a pop-up's, or the window's); answers go to its top page.
   // Null: the window's.
   TTMSFMXWebBrowser* Sender = nullptr;

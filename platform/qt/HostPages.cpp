@@ -44,6 +44,14 @@ QString KeepsStoppingPage(const THostLanguage& language) {
                               Text(language, THostText::RestartMayHelp)));
 }
 
+// The engine's word for a request the host's read gate refused (FileReadGate): the only
+// requests the host refuses that way are those for files outside the documentation folder.
+bool RefusedByTheHost(const QWebEngineLoadingInfo& info) {
+  constexpr int kBlockedByClient = -20;
+  return info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain &&
+         info.errorCode() == kBlockedByClient;
+}
+
 }  // namespace
 
 HostPages::HostPages(QWebEnginePage* page, std::function<void(const QString& line)> diagnostic,
@@ -91,7 +99,7 @@ void HostPages::loadingChanged(const QWebEngineLoadingInfo& info) {
   // the engine's bare error code.
   const QString path = info.url().toLocalFile();
   const QFileInfo file(path);
-  const auto why = FileNotOpened(file.exists(), file.isFile() && file.isReadable());
+  const auto why = FileNotOpened(RefusedByTheHost(info), file.exists(), file.isFile() && file.isReadable());
   if (!why) return;
   show(kPageNotFound, ErrorPage(*language_, path, *why), info.url());
 }

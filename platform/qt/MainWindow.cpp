@@ -9,9 +9,11 @@
 #include <QMenuBar>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include "platform/qt/DownloadBar.h"
+#include "platform/qt/FileReadGate.h"
 #include "platform/qt/LinkedFileHandler.h"
 #include "platform/qt/PageDialogs.h"
 #include "platform/qt/PopupWindow.h"
@@ -105,6 +107,11 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   dialogs_->isDocumentation = isDocumentation;
 
   form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
+  // For every page of the profile (pop-ups and print pages too), before anything is read.
+  readGate_ = std::make_unique<FileReadGate>([this](const QUrl& url, bool navigation) {
+    return form_->EngineMayRead(ToU16(url.toString(QUrl::FullyEncoded)), navigation);
+  });
+  profile->setUrlRequestInterceptor(readGate_.get());
   dialogs_->diagnostic = [this](const QString& line) {
     if (browser_->OnDiagnostic) browser_->OnDiagnostic(ToU16(line));
   };
@@ -137,7 +144,10 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   placement_->fitToScreen();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The profile outlives the window; its pages may still ask while they go.
+  browser_->page()->profile()->setUrlRequestInterceptor(nullptr);
+}
 
 std::u16string MainWindow::TopUrl() const {
   return ToU16(browser_->page()->url().toString(QUrl::FullyEncoded));

@@ -13,6 +13,7 @@ class QWebEngineProfile;
 
 namespace dochost {
 
+class FileReadGate;
 class DownloadBar;
 class PageDialogs;
 class ReaderFeatures;
@@ -60,6 +61,7 @@ class MainWindow : public QWidget, public TFormWindow {
   DownloadBar* downloadBar_ = nullptr;
   PageDialogs* dialogs_;
   std::unique_ptr<TForm1> form_;
+  std::unique_ptr<FileReadGate> readGate_;
   std::unique_ptr<WindowPlacement> placement_;
   bool shown_ = false;
 };

@@ -63,6 +63,7 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
   connect(endpoint, &NavigationEndpoint::navigationRequested, this, &WebBrowser::relayed);
   connect(endpoint, &NavigationEndpoint::printRequested, this, &WebBrowser::printRequested);
   connect(endpoint, &NavigationEndpoint::fileLinkFollowed, this, &WebBrowser::fileLinkFollowed);
+  connect(endpoint, &NavigationEndpoint::fileLinkFollowed, this, &WebBrowser::fileLinkReported);
   connect(endpoint, &NavigationEndpoint::webLinkStopped, this, &WebBrowser::webLinkStopped);
   connect(page_, &WebPage::navigationRequested, this,
           [this](const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept) {
@@ -140,6 +141,16 @@ void WebBrowser::relayed(const QString& kind, const QString& url, const QStringL
   params.Sender = this;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
   if (params.Popup) emit popupRequested(url, features);
+}
+
+void WebBrowser::fileLinkReported(const QString& url, const QStringList& sources) {
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = ToU16(url);
+  for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
+  params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
+  params.FileLink = true;
+  params.Sender = this;
+  if (OnBeforeNavigate) OnBeforeNavigate(params);
 }
 
 void WebBrowser::diagnostic(const QString& line) {

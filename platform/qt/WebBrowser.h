@@ -62,6 +62,8 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
   void relayed(const QString& kind, const QString& url, const QStringList& sources,
                const QString& features);
+  // The page-side code saw a navigation to a local file, with who started it.
+  void fileLinkReported(const QString& url, const QStringList& sources);
   void diagnostic(const QString& line);
 
   QWebEngineView* view_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <type_traits>
 
 #include "app/Main.h"
+#include "app/NavigationPolicy.h"
 #include "app/Paths.h"
 #include "base/Text.h"
 #include "tests/support/Fakes.h"
@@ -472,42 +474,48 @@ TEST_P(DesktopLinkTest, OnlyMailAndPhoneLinksReachTheDesktop) {
 INSTANTIATE_TEST_SUITE_P(Bridge, DesktopLinkTest, ::testing::ValuesIn(kDesktopLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What the engine may load: of the local files the documentation's own, whoever asks; one
-// beside the folder only as the window's page while the documentation is shown.
+// What the engine may load: of the local files only the documentation's own, whoever asks. A
+// file outside the folder is never shown: a frame keeps what it had; the window goes on only to
+// be refused the file (and shows the host's page saying why), or, for a page the reader's
+// browser could show, waits for the page-side report of who led there, which none sends here.
 struct LoadCase {
   const char* name;
   std::u16string_view url;  // $F = file://folder
   bool inFrame;
   std::u16string_view shown;  // the top page shown
-  bool loads;
+  bool goesOn;
+  bool refused = true;
 };
 
 const LoadCase kLoads[] = {
-    {"DocumentationPage", u"$F/Manuals/page.htm", false, u"$F/index.htm", true},
-    {"DocumentationPageInAFrame", u"$F/Manuals/page.htm", true, u"$F/index.htm", true},
-    {"StartPageWithQueryAndFragment", u"$F/index.htm?x=1#top", false, u"$F/index.htm", true},
-    {"DocumentationPageFromAnywhere", u"$F/index.htm", false, u"file:///etc/x.htm", true},
-    {"FileBesideTheFolder", u"$F/../Drivers/readme.htm", false, u"$F/index.htm", true},
+    {"DocumentationPage", u"$F/Manuals/page.htm", false, u"$F/index.htm", true, false},
+    {"DocumentationPageInAFrame", u"$F/Manuals/page.htm", true, u"$F/index.htm", true, false},
+    {"StartPageWithQueryAndFragment", u"$F/index.htm?x=1#top", false, u"$F/index.htm", true,
+     false},
+    {"DocumentationPageFromAnywhere", u"$F/index.htm", false, u"file:///etc/x.htm", true, false},
+    {"PageBesideTheFolder", u"$F/../Drivers/readme.htm", false, u"$F/index.htm", false},
     {"FileOutsideTheFolder", u"file:///etc/passwd", false, u"$F/index.htm", true},
-    {"FileBesideTheFolderInAFrame", u"$F/../Drivers/readme.htm", true, u"$F/index.htm", false},
+    {"FolderOutsideTheFolder", u"file:///usr/share/", false, u"$F/index.htm", true},
+    {"PageBesideTheFolderInAFrame", u"$F/../Drivers/readme.htm", true, u"$F/index.htm", false},
     {"FileOutsideInAFrame", u"file:///etc/passwd", true, u"$F/index.htm", false},
     {"FolderOutsideInAFrame", u"file:///usr/share/", true, u"$F/index.htm", false},
     {"SiblingFolderWithSamePrefixInAFrame", u"$F-other/page.htm", true, u"$F/index.htm", false},
     {"FileOnAnotherHostInAFrame", u"file://server/share/page.htm", true, u"$F/index.htm", false},
     {"ThroughALinkLeavingTheFolderInAFrame", u"$F/escape/page.htm", true, u"$F/index.htm", false},
+    {"ThroughALinkLeavingTheFolder", u"$F/escape/page.htm", false, u"$F/index.htm", false},
     {"NameNotUtf8InAFrame", u"$F/%FF/page.htm", true, u"$F/index.htm", false},
     {"NameWithAReplacementCharacterInAFrame", u"$F/%EF%BF%BD/page.htm", true, u"$F/index.htm",
      false},
     {"OutsideFileFromAnOutsideFile", u"file:///etc/passwd", false, u"$F/../Drivers/readme.htm",
-     false},
-    {"OutsideFileFromAWebPage", u"file:///etc/passwd", false, u"https://www.example.com/", false},
-    {"WebAddress", u"https://www.example.com/", true, u"$F/index.htm", true},
-    {"HostsOwnMessagePage", u"data:text/html,<p>x</p>", false, u"$F/index.htm", true},
+     true},
+    {"OutsideFileFromAWebPage", u"file:///etc/passwd", false, u"https://www.example.com/", true},
+    {"WebAddress", u"https://www.example.com/", false, u"$F/index.htm", true, false},
+    {"HostsOwnMessagePage", u"data:text/html,<p>x</p>", false, u"$F/index.htm", true, false},
 };
 
 class LoadTest : public BridgeTest, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(LoadTest, OutsideFilesOnlyAsTheWindowsPageFromTheDocumentation) {
+TEST_P(LoadTest, OnlyTheDocumentationsOwnFilesAreShown) {
   const LoadCase& c = GetParam();
   if (std::u16string_view(c.url).find(u"escape") != std::u16string_view::npos && !symlinks)
     GTEST_SKIP() << "no symbolic links here";
@@ -518,15 +526,139 @@ TEST_P(LoadTest, OutsideFilesOnlyAsTheWindowsPageFromTheDocumentation) {
   params.TopURL = Expand(c.shown, DocsUrl());
   params.MainFrame = !c.inFrame;
   browser.OnBeforeNavigate(params);
-  EXPECT_EQ(params.Cancel, !c.loads);
+  EXPECT_EQ(params.Cancel, !c.goesOn);
+  browser.RunPending();
   EXPECT_EQ(LogAfterReceived(),
-            c.loads ? std::vector<std::u16string>{}
-                    : std::vector<std::u16string>{
-                          u"Refused to load a file outside the documentation folder: " + url});
+            c.refused ? std::vector<std::u16string>{
+                            u"Refused to load a file outside the documentation folder: " + url}
+                      : std::vector<std::u16string>{});
+  EXPECT_TRUE(system.opened.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridge, LoadTest, ::testing::ValuesIn(kLoads),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A page beside the documentation folder that the documentation led to goes to the reader's
+// browser: the engine's report of the navigation (no sender) and the page-side report (the
+// sender) meet, in either order; neither alone hands anything over.
+struct OutsideLinkCase {
+  const char* name;
+  std::u16string_view url;              // $F = file://folder
+  bool engineReports;                   // the engine's report of the navigation comes
+  bool pageReportsFirst;                // the page-side report comes before the engine's
+  std::vector<std::u16string_view> chain;  // the page-side report's sender; empty: none comes
+  bool opened;
+};
+
+const OutsideLinkCase kOutsideLinks[] = {
+    {"EngineThenPage", u"$F/../Drivers/readme.htm", true, false, {u"$F/index.htm"}, true},
+    {"PageThenEngine", u"$F/../Drivers/readme.htm", true, true, {u"$F/index.htm"}, true},
+    {"FromADocumentationFrame", u"$F/../Drivers/readme.htm#setup", true, true,
+     {u"$F/nav.htm", u"$F/index.htm"}, true},
+    {"PdfBesideTheFolder", u"$F/../Drivers/manual.pdf", true, false, {u"$F/index.htm"}, true},
+    {"FromAWebPage", u"$F/../Drivers/readme.htm", true, false, {u"https://example.com/"}, false},
+    {"FromADocumentationPageFramedByTheWeb", u"$F/../Drivers/readme.htm", true, true,
+     {u"$F/index.htm", u"https://example.com/"}, false},
+    {"EngineAlone", u"$F/../Drivers/readme.htm", true, false, {}, false},
+    {"PageAloneNavigatesNowhere", u"$F/../Drivers/readme.htm", false, true, {u"$F/index.htm"},
+     false},
+    {"ProgramBesideTheFolder", u"$F/../Drivers/setup.exe", true, false, {u"$F/index.htm"}, false},
+};
+
+class OutsideLinkTest : public BridgeTest, public ::testing::WithParamInterface<OutsideLinkCase> {
+ protected:
+  void EngineReport(const std::u16string& url) {
+    TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+    params.URL = url;
+    params.TopURL = DocsUrl() + u"/index.htm";
+    browser.OnBeforeNavigate(params);
+    EXPECT_TRUE(params.Cancel || !IsBrowserPage(url));
+  }
+  void PageReport(const std::u16string& url) {
+    TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+    params.URL = url;
+    for (auto source : GetParam().chain) params.SourceChain.push_back(Expand(source, DocsUrl()));
+    params.TopURL = params.SourceChain.back();
+    params.FileLink = true;
+    browser.OnBeforeNavigate(params);
+  }
+};
+
+TEST_P(OutsideLinkTest, GoesToTheBrowserOnlyWhenTheDocumentationLedThere) {
+  const OutsideLinkCase& c = GetParam();
+  const std::u16string url = Expand(c.url, DocsUrl());
+  const bool pageReports = !c.chain.empty();
+  if (pageReports && c.pageReportsFirst) PageReport(url);
+  if (c.engineReports) EngineReport(url);
+  if (pageReports && !c.pageReportsFirst) PageReport(url);
+  browser.RunPending();
+  const std::u16string withoutFragment = url.substr(0, url.find(u'#'));
+  EXPECT_EQ(system.opened, c.opened ? std::vector<std::u16string>{*PathFromFileUrl(
+                                          withoutFragment, kNativeDelim)}
+                                    : std::vector<std::u16string>{});
+  std::vector<std::u16string> expected;
+  if (c.engineReports) expected.push_back(u"Received command: " + url);
+  if (c.opened) {
+    expected.push_back(u"Opened with the desktop: " + url);
+  } else if (c.engineReports) {
+    expected.push_back(u"Refused to load a file outside the documentation folder: " + url);
+  }
+  EXPECT_EQ(form.AppLog().Lines(), expected);
+  EXPECT_TRUE(browser.later.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, OutsideLinkTest, ::testing::ValuesIn(kOutsideLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A new window for a file beside the folder is never opened: a page goes to the reader's
+// browser at once, the documentation having asked for it.
+TEST_F(BridgeTest, NewWindowForAFileBesideTheFolderOpensNoWindow) {
+  const std::u16string page = DocsUrl() + u"/../Drivers/readme.htm";
+  auto params = Send(page, {u"$F/index.htm"}, {}, true);
+  EXPECT_TRUE(params.Cancel);
+  EXPECT_FALSE(params.Popup);
+  EXPECT_EQ(system.opened, std::vector<std::u16string>{*PathFromFileUrl(page, kNativeDelim)});
+  const std::u16string program = DocsUrl() + u"/../Drivers/setup.exe";
+  params = Send(program, {u"$F/index.htm"}, {}, true);
+  EXPECT_TRUE(params.Cancel);
+  EXPECT_FALSE(params.Popup);
+  EXPECT_EQ(system.opened.size(), 1u);
+  EXPECT_EQ(form.AppLog().Lines().back(),
+            u"Refused to load a file outside the documentation folder: " + program);
+}
+
+// What the engine may read for a page: files only inside the documentation folder, links
+// resolved; a refused read is logged once, one of a navigation not at all (the navigation is).
+TEST_F(BridgeTest, EngineReadsOnlyTheDocumentationsFiles) {
+  const struct {
+    std::u16string_view url;
+    bool navigation;
+    bool reads;
+  } cases[] = {
+      {u"$F/index.htm", false, true},
+      {u"$F/Manuals/Guide.pdf", true, true},
+      {u"$F/Manuals/", false, true},
+      {u"file:///etc/passwd", false, false},
+      {u"file:///etc/passwd", false, false},
+      {u"$F/../secret/id_ed25519", false, false},
+      {u"$F-other/page.htm", false, false},
+      {u"$F/escape/secret.txt", false, !symlinks},
+      {u"file:///etc/hostname", true, false},
+      {u"https://www.example.com/x.js", false, true},
+      {u"data:text/html,x", true, true},
+  };
+  std::vector<std::u16string> refused;
+  for (const auto& c : cases) {
+    const std::u16string url = Expand(c.url, DocsUrl());
+    if (url.find(u"escape") != std::u16string::npos && !symlinks) continue;
+    EXPECT_EQ(form.EngineMayRead(url, c.navigation), c.reads) << ToUtf8(url);
+    const std::u16string line = u"Refused to read a file outside the documentation folder: " + url;
+    if (!c.reads && !c.navigation &&
+        std::find(refused.begin(), refused.end(), line) == refused.end())
+      refused.push_back(line);
+  }
+  EXPECT_EQ(form.AppLog().Lines(), refused);
+}
 
 // A frame written with a command as its src is reported twice: by the engine, without a
 // sender, and by the page-side code, with the document that wrote it. The command runs once,

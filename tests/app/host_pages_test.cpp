@@ -12,17 +12,23 @@ namespace {
 TEST(HostPages, OnlyAFileThatCannotBeReadGetsTheHostsPageNamingWhy) {
   const struct {
     const char* name;
+    bool outsideFolder;
     bool exists;
     bool readableFile;
     std::optional<THostText> says;
   } cases[] = {
-      {"MissingFile", false, false, THostText::FileMissing},
+      {"MissingFile", false, false, false, THostText::FileMissing},
       // A file that cannot be read, or a folder of that name.
-      {"UnreadableFileOrFolder", true, false, THostText::FileUnreadable},
+      {"UnreadableFileOrFolder", false, true, false, THostText::FileUnreadable},
       // The engine failed for some other reason; its own page says which.
-      {"ReadableFile", true, true, std::nullopt},
+      {"ReadableFile", false, true, true, std::nullopt},
+      // Refused by the host, whatever the file is: a program, an archive, a folder beside the
+      // documentation.
+      {"ReadableFileOutsideTheFolder", true, true, true, THostText::FileOutsideFolder},
+      {"FolderOutsideTheFolder", true, true, false, THostText::FileOutsideFolder},
   };
-  for (const auto& c : cases) EXPECT_EQ(FileNotOpened(c.exists, c.readableFile), c.says) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(FileNotOpened(c.outsideFolder, c.exists, c.readableFile), c.says) << c.name;
 }
 
 }  // namespace

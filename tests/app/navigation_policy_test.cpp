@@ -180,34 +180,42 @@ TEST_P(EmptyDocumentTest, OnlyBlankAndInlineDocumentsCountAsTheirMakers) {
 INSTANTIATE_TEST_SUITE_P(NavigationPolicy, EmptyDocumentTest, ::testing::ValuesIn(kEmptyDocuments),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Local files: the documentation's own anywhere; one beside them only as the window's page,
-// led there by the documentation.
-struct FileLoadCase {
+// A local file outside the documentation folder: a page the reader's browser shows goes there
+// when the documentation led to it; nothing else leaves the host.
+struct OutsideFileCase {
   const char* name;
-  bool inside;
-  bool mainFrame;
-  bool documentationShown;
-  bool loads;
+  std::u16string_view url;
+  bool fromDocumentation;
+  TOutsideFile destination;
 };
 
-const FileLoadCase kFileLoads[] = {
-    {"DocumentationPageInTheWindow", true, true, true, true},
-    {"DocumentationPageInAFrame", true, false, true, true},
-    {"DocumentationPageWhileAnythingIsShown", true, true, false, true},
-    {"FileBesideTheFolderFromTheDocumentation", false, true, true, true},
-    {"FileBesideTheFolderInAFrame", false, false, true, false},
-    {"OutsideFileFromAnOutsideFile", false, true, false, false},
-    {"OutsideFileInAFrameOfAnOutsideFile", false, false, false, false},
+const OutsideFileCase kOutsideFiles[] = {
+    {"PageFromTheDocumentation", u"file:///media/dvd/Drivers/readme.htm", true,
+     TOutsideFile::Browser},
+    {"PageWithQueryAndFragment", u"file:///media/dvd/readme.HTML?x=1#install", true,
+     TOutsideFile::Browser},
+    {"TextFile", u"file:///media/dvd/licence.txt", true, TOutsideFile::Browser},
+    {"Picture", u"file:///media/dvd/board.JPEG", true, TOutsideFile::Browser},
+    {"Pdf", u"file:///media/dvd/Drivers/manual.pdf", true, TOutsideFile::Browser},
+    {"PageNotFromTheDocumentation", u"file:///media/dvd/readme.htm", false, TOutsideFile::Refuse},
+    {"Program", u"file:///media/dvd/Drivers/setup.exe", true, TOutsideFile::Refuse},
+    {"Script", u"file:///media/dvd/install.sh", true, TOutsideFile::Refuse},
+    {"Archive", u"file:///media/dvd/drivers.zip", true, TOutsideFile::Refuse},
+    {"Folder", u"file:///media/dvd/Drivers/", true, TOutsideFile::Refuse},
+    {"NoExtension", u"file:///etc/passwd", true, TOutsideFile::Refuse},
+    {"DotInTheFolderOnly", u"file:///media/dvd/v1.htm/setup", true, TOutsideFile::Refuse},
+    {"ExtensionOnlyInTheQuery", u"file:///media/dvd/setup?x.htm", true, TOutsideFile::Refuse},
+    {"DesktopEntry", u"file:///media/dvd/start.desktop", true, TOutsideFile::Refuse},
 };
 
-class FileLoadTest : public ::testing::TestWithParam<FileLoadCase> {};
+class OutsideFileTest : public ::testing::TestWithParam<OutsideFileCase> {};
 
-TEST_P(FileLoadTest, OutsideFilesOnlyAsTheWindowsPageFromTheDocumentation) {
-  const FileLoadCase& c = GetParam();
-  EXPECT_EQ(MayLoadFile(c.inside, c.mainFrame, c.documentationShown), c.loads);
+TEST_P(OutsideFileTest, OnlyPagesTheDocumentationLedToGoToTheBrowser) {
+  const OutsideFileCase& c = GetParam();
+  EXPECT_EQ(OutsideFileDestination(c.url, c.fromDocumentation), c.destination);
 }
 
-INSTANTIATE_TEST_SUITE_P(NavigationPolicy, FileLoadTest, ::testing::ValuesIn(kFileLoads),
+INSTANTIATE_TEST_SUITE_P(NavigationPolicy, OutsideFileTest, ::testing::ValuesIn(kOutsideFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

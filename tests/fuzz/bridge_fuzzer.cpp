@@ -151,6 +151,8 @@ FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std
   TForm1 form(application, window, browser, system, locale);
   form.FormCreate();
   browser.OnBeforeNavigate(params);
+  // Whatever waits for a second report of the same navigation gives up.
+  browser.RunPending();
 
   // Every navigation is logged exactly once, first, as it arrived (a long URL cut short).
   const auto lines = form.AppLog().Lines();
@@ -184,13 +186,20 @@ FUZZ_HARNESS extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std
     return 0;
   }
   if (!isCommand || !documentation) {
-    FUZZ_CHECK(system.opened.empty() && browser.scripts.empty() && window.calls == 0);
+    FUZZ_CHECK(browser.scripts.empty() && window.calls == 0);
+    const auto path = PathFromFileUrl(url, u'/');
+    const bool outsideFile = scheme == u"file" && (!path || !IsInsideFolder(*path, docs.folder));
+    // Only a window the documentation asked for, for a page beside the folder, hands anything
+    // over: that page, to the reader's browser.
+    if (!system.opened.empty())
+      FUZZ_CHECK(newWindow && documentation && outsideFile && path &&
+                 system.opened == std::vector<std::u16string>{*path});
     if (isCommand || newWindow) {
       FUZZ_CHECK(params.Cancel);
-    } else if (params.Cancel) {
-      // Not loaded only when it is a local file with no path inside the folder.
-      const auto path = PathFromFileUrl(url, u'/');
-      FUZZ_CHECK(scheme == u"file" && (!path || !IsInsideFolder(*path, docs.folder)));
+    } else if (params.Cancel || lines.size() > 1) {
+      // Not loaded, or loaded only to be refused the file, only when it is a local file with no
+      // path inside the folder.
+      FUZZ_CHECK(outsideFile);
       FUZZ_CHECK(lines.size() == 2 &&
                  StartsWith(lines[1], u"Refused to load a file outside the documentation folder"));
     }

@@ -341,37 +341,56 @@ TEST(Authors, PopupLoadsOnlyWhatTheWindowLoads) {
   })) << DumpLog(host);
 }
 
-// A file beside the documentation folder (the manual in a subfolder of the medium).
-TEST(Authors, LinkToAFileBesideTheFolderLoadsWithoutService) {
+// A file beside the documentation folder (the manual in a subfolder of the medium): a page goes
+// to the reader's browser, and the window stays where the reader was.
+TEST(Authors, LinkToAPageBesideTheFolderOpensInTheReadersBrowser) {
   AuthorsHost host("Manual");
   const fs::path drivers = host.folder().parent_path() / "Drivers";
   fs::create_directories(drivers);
-  std::ofstream(drivers / "readme.htm")
-      << "<!DOCTYPE html><title>readme</title><a id='link' href='other.htm' "
-         "style='position:absolute;left:0;top:0;width:300px;height:100px;display:block'>x</a>"
-         "<p id='marker' style='margin-top:150px'>drivers</p>";
-  std::ofstream(drivers / "other.htm") << "<p id='other'>other</p>";
+  std::ofstream(drivers / "readme.htm") << "<script>location.href = 'changetitle://Beside'</script>";
   ASSERT_TRUE(host.show());
   ASSERT_TRUE(host.onStartPage());
   host.eval("location.href = 'beside.htm'; true");
   ASSERT_TRUE(host.waitForScript("document.title === 'beside'"));
   host.click();
-  ASSERT_TRUE(host.waitForScript("document.getElementById('marker') !== null")) << DumpLog(host);
-  // It gets no service.
-  host.eval("location.href = 'changetitle://Beside'; true");
-  ASSERT_TRUE(WaitFor([&] {
-    for (const auto& line : host.log())
-      if (line.rfind(u"Refused command from file:", 0) == 0) return true;
-    return false;
-  })) << DumpLog(host);
+  const std::u16string readme = FileUrlFromPath((drivers / "readme.htm").u16string(), u'/');
+  ASSERT_TRUE(WaitFor([&] { return host.logged(u"Opened with the desktop: " + readme); }))
+      << DumpLog(host);
+  EXPECT_EQ(host.system().opened, std::vector<std::u16string>{(drivers / "readme.htm").u16string()});
+  WaitFor([] { return false; }, 500);
+  EXPECT_TRUE(host.eval("document.title === 'beside'").toBool());
   EXPECT_TRUE(host.window().windowTitle().isEmpty());
-  // And where it leads, another file outside, stays refused.
-  const std::u16string other = FileUrlFromPath((drivers / "other.htm").u16string(), u'/');
-  host.click();
-  ASSERT_TRUE(WaitFor([&] {
-    return host.logged(u"Refused to load a file outside the documentation folder: " + other);
-  })) << DumpLog(host);
-  EXPECT_TRUE(host.eval("document.getElementById('marker') !== null").toBool());
+}
+
+// A documentation pop-up that follows a link to a page beside the folder: that page would share
+// the documentation's origin and script the pop-up's opener. It never runs in the host.
+TEST(Authors, PopupsLinkToAPageBesideTheFolderActsThroughNothing) {
+  AuthorsHost host("Manual");
+  const fs::path beside = host.folder().parent_path() / "Beside";
+  fs::create_directories(beside);
+  std::ofstream(beside / "attack.htm")
+      << "<script>opener.location.href = 'openbrowser://example.com/opener';"
+         "opener.open('openbrowser://example.com/open');"
+         "opener.Function(\"location.href = 'changetitle://Taken'\")();"
+         "opener.prompt('Licence key');</script>";
+  const std::u16string attack = FileUrlFromPath((beside / "attack.htm").u16string(), u'/');
+  std::ofstream(host.folder() / "glossary.htm")
+      << "<!DOCTYPE html><title>glossary</title><a id='out' href="
+      << Quoted(FromU16(attack)).toStdString() << ">readme</a>";
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.onStartPage());
+  host.eval("window.open('glossary.htm', 'glossary', 'width=400,height=300'); true");
+  ASSERT_TRUE(WaitFor([] { return Popups().size() == 1; })) << DumpLog(host);
+  QWebEnginePage* page = Popups()[0]->browser().page();
+  ASSERT_TRUE(WaitForScriptIn(page, "document.getElementById('out') !== null"));
+  EvalIn(page, "document.getElementById('out').click(); true");
+  ASSERT_TRUE(WaitFor([&] { return host.logged(u"Opened with the desktop: " + attack); }))
+      << DumpLog(host);
+  WaitFor([] { return false; }, 1000);
+  EXPECT_EQ(host.system().opened, std::vector<std::u16string>{(beside / "attack.htm").u16string()});
+  EXPECT_TRUE(host.window().windowTitle().isEmpty());
+  EXPECT_EQ(VisibleMessageBox(), nullptr);
+  EXPECT_TRUE(EvalIn(page, "document.title === 'glossary'").toBool());
 }
 
 }  // namespace

@@ -64,16 +64,17 @@ const BadInputCase kCases[] = {
        ASSERT_TRUE(WaitFor([&] { return host.system().opened.size() == 1; }));
        EXPECT_EQ(host.system().opened[0], docs + u"-rf");
      }},
-    // The documentation led there: it shows as the window's page, with no service.
-    {"FileLinkToAnotherFolderShowsWithoutService", "location.href = 'file:///usr/share/'; true",
+    // A folder beside the documentation is never listed here: the host's page says why.
+    {"FolderOutsideShowsTheHostsPage", "location.href = 'file:///usr/share/'; true",
      [](Host& host, const std::u16string&) {
-       ASSERT_TRUE(host.waitForScript("location.href === 'file:///usr/share/'"));
-       host.eval("location.href = 'changetitle://Listing'; true");
        ASSERT_TRUE(WaitFor([&] {
-         return host.logged(
-             u"Refused command from file:///usr/share/: not a page of the documentation folder");
-       }));
-       EXPECT_TRUE(host.window().windowTitle().isEmpty());
+         return host.window().browser().hostPageShown() == QLatin1String("page-not-found");
+       })) << ToUtf8(host.log().back());
+       EXPECT_TRUE(host.logged(
+           u"Refused to load a file outside the documentation folder: file:///usr/share/"));
+       EXPECT_TRUE(host.waitForScript(
+           "document.body.innerText.indexOf('outside the documentation folder') >= 0"));
+       EXPECT_TRUE(host.system().opened.empty());
      }},
     {"FrameOfAFileOutsideIsNotLoaded",
      "var f = document.createElement('iframe'); f.src = 'file:///etc/hostname';"
