@@ -8,13 +8,14 @@ bash scripts/deps.sh --windows --package
 export DOCHOST_DEPS_DONE=1
 # No two tracked paths may differ only in letter case: Windows would keep only one of them.
 bash scripts/check-case.sh
-# No layer includes one above it: base, language, app, search, platform/os, platform/qt, entry.
-bash scripts/check-layers.sh
 
 build=${BUILD_DIR:-build}
 # Built as the shipped program is (Release, -O3), so the tests run what readers get and the
 # optimiser's warnings are seen here, as errors.
 cmake -S . -B "$build" -G Ninja -DDOCHOST_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release
+# Every layer includes only its own headers and those of the targets it links, as the build links
+# them (base, language, app, search, platform/os, platform/qt, entry).
+python3 scripts/check-layers.py "$build"
 cmake --build "$build" -j"$(nproc)"
 # Every suite's ctest summary is kept, for one closing line over all of them.
 summary=$(mktemp)
@@ -22,6 +23,7 @@ trap 'rm -f "$summary"' EXIT
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 | tee -a "$summary"
 # The same code with the Windows OS layer, built for Windows and tested under Wine.
 bash scripts/test-windows.sh | tee -a "$summary"
+python3 scripts/check-layers.py "${WINDOWS_BUILD_DIR:-build-win}"
 # The host's own code under the sanitizers, and a short fuzzing run of its input handling;
 # each builds with clang in a folder of its own (build-sanitize, build-fuzz).
 bash scripts/sanitize.sh | tee -a "$summary"
