@@ -1,8 +1,9 @@
 #pragma once
 
-// What the host does when the page's renderer stops: a crashed page is shown again, but one
-// whose renderer keeps crashing would only loop, so after `limit` crashes within `windowMs` the
-// host gives up on it.
+// What the host does when the page's renderer stops: a crashed page is shown again (at its own
+// address where it has one the engine loads, else at the start page), but one whose renderer
+// keeps crashing would only loop, so after TCrashLimit::kLimit crashes within kWindowMs the host
+// gives up on it and shows its own page; the host's own page is shown again whatever happens.
 
 #include <cstdint>
 #include <deque>

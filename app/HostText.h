@@ -10,9 +10,10 @@
 
 namespace dochost {
 
-// The host's own words: the find bar, the context menu, the zoom indicator, the bar over a
-// page that is not documentation, the pages the host shows itself and the title of a page's
-// dialogs. They follow the documentation language the resolver picks for the page.
+// The host's own words: the find bar, the context menu, the zoom indicator, the bars over a
+// page (a page that is not documentation, a download not made here), the pages the host shows
+// itself, the title of a page's dialogs, and the search panel's words (TSearchText). They follow
+// the documentation language the resolver picks for the page.
 enum class THostText : std::size_t {
   FindInPage,
   NoMatches,

@@ -38,7 +38,7 @@ using MotifHints = std::array<std::uint32_t, 5>;
 
 // Everything a main window has but the resize handles. The resize function stays: window
 // managers such as Openbox offer maximize only to windows they may resize. The window itself
-// returns to its size when its border is dragged (MainWindow).
+// returns to its size when its border is dragged (WindowPlacement).
 constexpr MotifHints kFixedBorderHints = {
     kHintsFunctions | kHintsDecorations,
     kFunctionResize | kFunctionMove | kFunctionMinimize | kFunctionMaximize | kFunctionClose,
