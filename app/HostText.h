@@ -65,10 +65,16 @@ enum class TSearchText : std::size_t {
 
 inline constexpr std::size_t kSearchTextCount = static_cast<std::size_t>(TSearchText::Count);
 
+// How a language says a number of things: one form for one and one for the rest; or, as Polish
+// does, a form of its own for 2-4, 22-24, ... (not 12-14); or, as Russian does, 21, 31, ...
+// said like 1 too.
+enum class TPlural { OneMany, OneFewMany, OneFewManyLikeRussian };
+
 struct THostLanguage {
   std::u16string_view code;      // the documentation language code, e.g. u"DEWW"
   std::u16string_view htmlLang;  // the language of the host's pages, e.g. u"de"
   std::u16string_view qtLocale;  // the suffix of the toolkit's own translations, e.g. u"de"
+  TPlural plural;
   std::array<std::u16string_view, kHostTextCount> texts;
   std::array<std::u16string_view, kSearchTextCount> searchTexts;
 
