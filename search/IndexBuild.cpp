@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/Text.h"
+#include "search/Excerpt.h"
 #include "search/IndexDatabase.h"
 #include "search/Memory.h"
 #include "search/PageText.h"
@@ -220,7 +221,10 @@ class TableWriter {
     db_.rowPaths.push_back(path);
     db_.rowGenerated.push_back(text.generated);
     db_.rowTitles.push_back(text.title);
-    db_.rowHeadings.push_back(text.headings.substr(0, text.headings.find('\n')));
+    // The first heading tells results of one title apart: a line, however long the heading.
+    std::string heading = text.headings.substr(0, text.headings.find('\n'));
+    CutUtf8(heading, kMaxTitleBytes);
+    db_.rowHeadings.push_back(std::move(heading));
   }
 
  private:

@@ -645,3 +645,70 @@ TEST(SearchIndex, CancelledBuildStopsEarlyAndSearchStillWorks) {
 
 }  // namespace
 }  // namespace dochost::search
+
+namespace dochost::search {
+namespace {
+
+// Whether every marked range lies inside the excerpt.
+bool HighlightsInside(const TSearchHit& hit) {
+  return std::all_of(hit.highlights.begin(), hit.highlights.end(), [&](const auto& range) {
+    return range.second > 0 && range.first + range.second <= hit.excerpt.size();
+  });
+}
+
+// Pages made to cost the reader's list as much as they can: a megabyte title, heading and word
+// on each of twenty pages, and one word as long as a page may be. Whatever they hold, a result
+// is a line of title and a few lines of excerpt.
+TEST(SearchIndex, HugeTitlesHeadingsAndWordsReachTheResultsWhole) {
+  const std::string megabyte(1 << 20, 'w');
+  FakePages pages;
+  for (int i = 0; i < 20; ++i) {
+    std::u16string name = u"huge";
+    name += FromUtf8(std::to_string(i));
+    name += u".htm";
+    pages.Add(name, Page(std::string(1 << 20, 't'),
+                         "<h1>" + std::string(1 << 20, 'h') + std::to_string(i) + "</h1><p>valve " +
+                             megabyte + " valve</p>"));
+  }
+  pages.Add(u"longest.htm",
+            Page("Longest", "<p>valve " + std::string(31 << 20, 'w') + " valve</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  struct Case {
+    const char* name;
+    std::u16string query;
+    std::size_t found;
+  };
+  const Case cases[] = {
+      {"a short word beside the long ones", u"valve", 21},
+      {"the start of the long word", u"wwww", 21},
+      {"a long word typed whole", FromUtf8(megabyte), 21},
+  };
+  for (const Case& c : cases) {
+    const TSearchResults results = index.Find(c.query, u"", 0, 30);
+    EXPECT_EQ(results.total, c.found) << c.name;
+    ASSERT_EQ(results.hits.size(), c.found) << c.name;
+    for (const TSearchHit& hit : results.hits) {
+      EXPECT_LE(hit.excerpt.size(), kMaxExcerptLength) << c.name;
+      EXPECT_LE(hit.title.size(), kMaxTitleLength) << c.name;
+      EXPECT_LE(hit.context.size(), kMaxTitleLength) << c.name;
+      EXPECT_FALSE(hit.highlights.empty()) << c.name;
+      EXPECT_TRUE(HighlightsInside(hit)) << c.name;
+    }
+  }
+}
+
+// A word longer than any a reader types is indexed by its start: a page holding it is found by
+// the word typed with another end.
+TEST(SearchIndex, LongWordIsFoundByItsStartOnly) {
+  const std::string start(kMaxWordBytes, 'q');
+  FakePages pages;
+  pages.Add(u"long.htm", Page("Long", "<p>" + start + "first</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  EXPECT_EQ(PagesFound(index, FromUtf8(start + "other")),
+            std::vector<std::u16string>{u"long.htm"});
+}
+
+}  // namespace
+}  // namespace dochost::search
