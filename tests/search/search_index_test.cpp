@@ -513,21 +513,27 @@ TEST(SearchIndex, PageTitledWithTheWordsTypedComesAfterPagesThatMentionThem) {
   EXPECT_EQ(PagesFound(index, u"ls ").front(), u"g-ls.html");
 }
 
-// Pages whose reading stops at one page until the test lets it go on.
+// Pages whose reading stops at one page until the test lets it go on; each page says "word",
+// after `filler` bytes of other words.
 class HeldPages : public TPageSource {
  public:
+  explicit HeldPages(int count = 120, int held = 100, std::size_t filler = 0)
+      : count_(count), held_(held) {
+    while (text_.size() < filler) text_ += "lorem ipsum dolor ";
+    text_ = Page("T", "<p>" + text_ + "word</p>");
+  }
   std::vector<std::u16string> Pages() override {
     std::vector<std::u16string> names;
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < count_; ++i)
       names.push_back(u"p" + FromUtf8(std::to_string(1000 + i)) + u".htm");
     return names;
   }
   std::optional<std::string> Read(const std::u16string& page, std::u16string&) override {
-    if (page == u"p1100.htm") {
+    if (page == u"p" + FromUtf8(std::to_string(1000 + held_)) + u".htm") {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return released_; });
     }
-    return Page("T", "<p>word</p>");
+    return text_;
   }
   void Release() {
     std::lock_guard lock(mutex_);
@@ -539,6 +545,9 @@ class HeldPages : public TPageSource {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool released_ = false;
+  int count_;
+  int held_;
+  std::string text_;
 };
 
 TEST(SearchIndex, NothingAnswersUntilTheWholeIndexIsBuilt) {
@@ -557,6 +566,22 @@ TEST(SearchIndex, NothingAnswersUntilTheWholeIndexIsBuilt) {
   pages.Release();
   builder.join();
   EXPECT_EQ(index.Find(u"word", u"", 0, 20).total, 120u);
+}
+
+// Large pages are added a few at a time, not a batch of many: the tables are locked while pages
+// are added, and a query waits for them.
+TEST(SearchIndex, LargePagesAnswerOnlyOnceManyAreRead) {
+  HeldPages pages(8, 3, 5 << 20);
+  TSearchIndex index;
+  std::atomic<std::size_t> progress{0};
+  TBuildEvents events;
+  events.progress = [&](std::size_t done, std::size_t) { progress = done; };
+  std::thread builder([&] { index.Build(pages, events); });
+  while (progress < 3) std::this_thread::yield();
+  EXPECT_GE(index.Find(u"word", u"", 0, 20).total, 2u);
+  pages.Release();
+  builder.join();
+  EXPECT_EQ(index.Find(u"word", u"", 0, 20).total, 8u);
 }
 
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
