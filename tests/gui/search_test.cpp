@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QWebEngineView>
+#include <sys/stat.h>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -421,6 +422,24 @@ TEST(Search, ContextMenuOpensThePanel) {
   ASSERT_NE(search, nullptr);
   search->trigger();
   EXPECT_TRUE(WaitFor([&] { return host.panel() && host.panel()->isVisible(); }));
+}
+
+// Every entry named as a page and left out is named on standard error, as one line of visible
+// characters whatever its name holds.
+TEST(Search, PipeIsLeftOutUnsaidAndANamesEscapesReachTheTerminal) {
+  WarningRecorder warnings;
+  ManyPagesHost host(1);
+  ASSERT_EQ(mkfifo((host.folder() / "pipe.htm").c_str(), 0600), 0);
+  std::ofstream(host.folder() / "a\x1B[2Jb\n.htm", std::ios::binary)
+      << std::string("GIF89a\0\0\0valve", 15);
+  ASSERT_TRUE(host.show());
+  host.window().reader().openSearch();
+  ASSERT_TRUE(WaitFor([&] { return host.panel() && host.panel()->indexReady(); }));
+  EXPECT_EQ(warnings.count(QStringLiteral("Search: left out pipe.htm: it is not a file")), 1);
+  EXPECT_EQ(warnings.count(QStringLiteral(
+                "Search: left out a\\x1B[2Jb\\x0A.htm: not an HTML page that can be parsed")),
+            1);
+  EXPECT_EQ(warnings.count(QStringLiteral("a\x1B[2Jb")), 0);
 }
 
 // Pages made to cost the reader's list as much as they can, written in the test: twenty with a
