@@ -116,4 +116,39 @@ std::u16string AsciiLower(std::u16string_view text) {
   return lower;
 }
 
+bool IsControlOrFormat(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x00AD ||  // controls, soft hyphen
+         (c >= 0x0600 && c <= 0x0605) || c == 0x061C || c == 0x06DD || c == 0x070F ||
+         c == 0x08E2 || c == 0x180E ||
+         (c >= 0x200B && c <= 0x200F) ||  // zero-width characters, directional marks
+         (c >= 0x2028 && c <= 0x202E) ||  // separators, embeddings and overrides
+         (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x206F) ||  // isolates
+         c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) || c == 0x110BD || c == 0x110CD ||
+         (c >= 0x13430 && c <= 0x1343F) || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
+         (c >= 0x1D173 && c <= 0x1D17A) || c == 0xE0001 || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+std::u16string EscapeControls(std::u16string_view text) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (pair) c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    if (!IsControlOrFormat(c)) {
+      out += text[i];
+      if (pair) out += text[++i];
+      continue;
+    }
+    if (pair) ++i;
+    const int digits = c < 0x80 ? 2 : c < 0x10000 ? 4 : 8;
+    out += u'\\';
+    out += c < 0x80 ? u'x' : c < 0x10000 ? u'u' : u'U';
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(c >> shift) & 0xF];
+  }
+  return out;
+}
+
 }  // namespace dochost

@@ -69,4 +69,16 @@ constexpr bool IsAsciiLetterOrDigit(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
+// Control characters (C0, DEL, C1), the line and paragraph separators, and the format
+// characters: bidirectional controls, zero-width characters, the soft hyphen, tags. None shows
+// as itself: in a terminal some move the cursor or change its colours, in a line of text they
+// break it, reorder what follows or hide it.
+bool IsControlOrFormat(char32_t c);
+
+// `text` with each of those characters written as an escape (`\x1B` below U+0080, `\u202E`
+// in the Basic Multilingual Plane, `\U000E0041` above): for a name from outside (a file's, a
+// page's) written to standard error or a log, so that it shows as one line of its own visible
+// characters.
+std::u16string EscapeControls(std::u16string_view text);
+
 }  // namespace dochost

@@ -18,6 +18,38 @@ constexpr int kExcerptWords = 16;
 // Characters shown before and after the first match when an excerpt is cut by hand.
 constexpr std::size_t kExcerptBefore = 30;
 constexpr std::size_t kExcerptLength = 90;
+// Characters kept before the first mark when a marked excerpt is cut.
+constexpr std::size_t kMarkedBefore = 60;
+
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Cuts a marked excerpt longer than kMaxExcerptLength to a part of it around its first mark,
+// with an ellipsis where it was cut, and the marks clipped to the part.
+void Bound(TSearchHit& hit) {
+  const std::u16string& text = hit.excerpt;
+  if (text.size() <= kMaxExcerptLength) return;
+  const std::size_t first = hit.highlights.empty() ? 0 : hit.highlights.front().first;
+  std::size_t begin = first > kMarkedBefore ? first - kMarkedBefore : 0;
+  if (begin > 0 && IsLowSurrogate(text[begin])) ++begin;
+  // Room for an ellipsis at each end.
+  std::size_t end = std::min(text.size(), begin + kMaxExcerptLength - 2);
+  if (end < text.size() && IsLowSurrogate(text[end])) --end;
+  std::u16string cut;
+  if (begin > 0) cut += kEllipsis;
+  const std::size_t offset = cut.size();
+  cut.append(text, begin, end - begin);
+  if (end < text.size()) cut += kEllipsis;
+  std::vector<std::pair<std::size_t, std::size_t>> highlights;
+  for (const auto& [start, length] : hit.highlights) {
+    const std::size_t from = std::max(start, begin);
+    const std::size_t to = std::min(start + length, end);
+    if (from < to) highlights.emplace_back(from - begin + offset, to - from);
+  }
+  hit.excerpt = std::move(cut);
+  hit.highlights = std::move(highlights);
+}
 std::size_t FindFolded(std::u16string_view text, std::u16string_view word, std::size_t from) {
   if (word.empty() || text.size() < word.size()) return std::u16string_view::npos;
   for (std::size_t i = from; i + word.size() <= text.size(); ++i) {
@@ -52,6 +84,24 @@ void ReadMarkedExcerpt(std::string_view marked, TSearchHit& hit) {
       hit.excerpt += c;
     }
   }
+  Bound(hit);
+}
+
+std::u16string CutToLength(std::u16string_view text, std::size_t length) {
+  if (text.size() <= length) return std::u16string(text);
+  std::size_t end = length > 0 ? length - 1 : 0;
+  if (end > 0 && IsLowSurrogate(text[end])) --end;
+  std::u16string cut(text.substr(0, end));
+  cut += kEllipsis;
+  return cut;
+}
+
+void CutUtf8(std::string& text, std::size_t length) {
+  if (text.size() <= length) return;
+  std::size_t cut = length;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  text += "\u2026";
 }
 
 // An excerpt cut around the first of the words in the text, for matches made without the

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "search/SearchIndex.h"
+
 namespace dochost::search {
 
 namespace {
@@ -87,8 +89,27 @@ int MappedToken(void* data, int flags, const char* token, int length, int start,
                        origins[static_cast<std::size_t>(end)]);
 }
 
-int Tokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int length,
-             TokenCallback token) {
+// Passes a token on, a word longer than kMaxWordBytes as its start only, cut between
+// characters; its place in the text stays the whole word's.
+struct TCapped {
+  void* context;
+  TokenCallback token;
+};
+
+int CappedToken(void* data, int flags, const char* token, int length, int start, int end) {
+  const auto* capped = static_cast<const TCapped*>(data);
+  if (length > static_cast<int>(kMaxWordBytes)) {
+    length = static_cast<int>(kMaxWordBytes);
+    while (length > 0 && (static_cast<unsigned char>(token[length]) & 0xC0) == 0x80) --length;
+  }
+  return capped->token(capped->context, flags, token, length, start, end);
+}
+
+int Tokenize(Fts5Tokenizer* tokenizer, void* outer, int flags, const char* text, int length,
+             TokenCallback outerToken) {
+  TCapped capped{outer, outerToken};
+  void* context = &capped;
+  const TokenCallback token = CappedToken;
   auto* instance = reinterpret_cast<TInstance*>(tokenizer);
   const std::string_view view(text, length > 0 ? static_cast<std::size_t>(length) : 0);
   bool folds = false;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/Text.h"
+#include "search/Excerpt.h"
 #include "search/IndexDatabase.h"
 #include "search/Memory.h"
 #include "search/PageText.h"
@@ -18,8 +19,10 @@ namespace dochost::search {
 
 namespace {
 
-// Pages added to the tables at a time, between which queries are answered.
+// Pages added to the tables at a time, between which queries are answered; fewer when their text
+// comes to kBatchBytes, so that the tables, which a query needs, are never held for long.
 constexpr std::size_t kBatch = 64;
+constexpr std::size_t kBatchBytes = 4 * 1024 * 1024;
 // Pages parsed ahead of the thread that adds them.
 constexpr std::size_t kQueueLength = 64;
 
@@ -220,7 +223,10 @@ class TableWriter {
     db_.rowPaths.push_back(path);
     db_.rowGenerated.push_back(text.generated);
     db_.rowTitles.push_back(text.title);
-    db_.rowHeadings.push_back(text.headings.substr(0, text.headings.find('\n')));
+    // The first heading tells results of one title apart: a line, however long the heading.
+    std::string heading = text.headings.substr(0, text.headings.find('\n'));
+    CutUtf8(heading, kMaxTitleBytes);
+    db_.rowHeadings.push_back(std::move(heading));
   }
 
  private:
@@ -243,6 +249,7 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
     // Pages are added a batch at a time, each in a transaction of its own: between batches the
     // pages indexed so far answer queries.
     std::vector<TParsedPage> batch;
+    std::size_t batchBytes = 0;
     const auto flush = [&] {
       if (batch.empty()) return;
       std::lock_guard lock(db_->mutex);
@@ -252,6 +259,7 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
       ranking_->valid = false;
       db_->vocabularyRead = false;
       batch.clear();
+      batchBytes = 0;
     };
     for (std::size_t done = 0; done < pages.size(); ++done) {
       if (events.cancel && events.cancel->load()) break;
@@ -259,9 +267,11 @@ void TSearchIndex::Build(TPageSource& source, const TBuildEvents& events) {
       if (!parsed.text) {
         if (events.skipped) events.skipped(parsed.page, parsed.failure);
       } else if (!parsed.text->noindex) {
+        batchBytes += parsed.text->title.size() + parsed.text->headings.size() +
+                      parsed.text->body.size();
         batch.push_back(std::move(parsed));
       }
-      if (batch.size() >= kBatch || done + 1 == pages.size()) flush();
+      if (batch.size() >= kBatch || batchBytes >= kBatchBytes || done + 1 == pages.size()) flush();
       if (events.progress) events.progress(done + 1, pages.size());
     }
     flush();

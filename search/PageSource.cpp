@@ -77,13 +77,26 @@ std::vector<std::u16string> TFolderPageSource::Pages() {
     const std::u8string relative = path.lexically_relative(root).generic_u8string();
     const std::optional<std::u16string> name = Utf8Name(Bytes(relative));
     if (!IsPageName(name ? *name : ShownName(Bytes(relative)))) continue;
+    // Through links: a link is what it leads to.
     std::error_code typeError;
-    if (!fs::is_regular_file(path, typeError)) continue;
+    const fs::file_status status = fs::status(path, typeError);
+    // A folder named like a page: its pages are listed as it is entered.
+    if (fs::is_directory(status)) continue;
+    // Anything else in place of a page is named with why, as a page that cannot be read is.
+    const char16_t* problem = nullptr;
     if (!name) {
-      leftOut_.emplace_back(ShownName(Bytes(relative)), u"its name is not UTF-8");
+      problem = u"its name is not UTF-8";
+    } else if (!fs::exists(status)) {
+      problem = u"it cannot be read";
+    } else if (!fs::is_regular_file(status)) {
+      problem = u"it is not a file";
+    } else if (!resolved_.Contains((root / fs::path(*name)).u16string())) {
+      problem = u"it leads out of the documentation folder";
+    }
+    if (problem) {
+      leftOut_.emplace_back(name ? *name : ShownName(Bytes(relative)), problem);
       continue;
     }
-    if (!resolved_.Contains((root / fs::path(*name)).u16string())) continue;
     pages.push_back(*name);
   }
   std::sort(pages.begin(), pages.end());
@@ -114,6 +127,14 @@ std::optional<std::string> TFolderPageSource::Read(const std::u16string& page,
       break;
   }
   return std::move(file.bytes);
+}
+
+std::u16string LeftOutLine(std::u16string_view page, std::u16string_view reason) {
+  std::u16string line = u"Search: left out ";
+  line += EscapeControls(page);
+  line += u": ";
+  line += EscapeControls(reason);
+  return line;
 }
 
 }  // namespace dochost::search

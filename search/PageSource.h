@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,8 @@ class TPageSource {
   // Every page to index (.htm and .html files).
   virtual std::vector<std::u16string> Pages() = 0;
   // Pages left out of the list, with why, once Pages() has listed them: a name that is not
-  // UTF-8, as "ch\xFF.htm", so that the reader can find the file.
+  // UTF-8, as "ch\xFF.htm", so that the reader can find the file; a named pipe, a device or a
+  // link leading nowhere or out of the folder in place of a page.
   virtual std::vector<std::pair<std::u16string, std::u16string>> LeftOut() { return {}; }
   // The page's bytes, or nothing when it cannot be read, with why in `problem`. Called from
   // several threads at once.
@@ -43,6 +45,11 @@ class TFolderPageSource : public TPageSource {
   TResolvedFolder resolved_;
   std::vector<std::pair<std::u16string, std::u16string>> leftOut_;
 };
+
+// The line standard error gets for a page left out, as "Search: left out en/a.htm: it is not a
+// file": the page's name with its control characters escaped (EscapeControls), so that a name
+// can neither move the reader's terminal nor break the line.
+std::u16string LeftOutLine(std::u16string_view page, std::u16string_view reason);
 
 // Whether a file name ends in .htm or .html, in any case.
 bool IsPageName(std::u16string_view name);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Text.h"
+#include "search/Excerpt.h"
 
 namespace dochost::search {
 
@@ -18,9 +19,6 @@ namespace {
 // Deeper than any page a person writes; a page nested deeper is not read. The parser's time
 // grows with the square of the nesting, so the page is refused before it is parsed.
 constexpr std::size_t kMaxDepth = 512;
-// A title is a line; one longer than this is cut, so that no reader's list has to lay out a
-// megabyte of title.
-constexpr std::size_t kMaxTitleBytes = 1000;
 
 // Windows-1252's characters for the bytes 0x80 to 0x9F; the rest equal their code points.
 constexpr std::array<char16_t, 32> kWindows1252 = {
@@ -525,12 +523,7 @@ std::optional<TPageText> ExtractPageText(std::string_view html) {
   if (!Walk(document, myhtml_tag_id_by_name(parser.Tree(), "data", 4), walker)) return std::nullopt;
   walker.Finish();
   Trim(walker.page.title);
-  if (walker.page.title.size() > kMaxTitleBytes) {
-    std::size_t cut = kMaxTitleBytes;
-    while (cut > 0 && (static_cast<unsigned char>(walker.page.title[cut]) & 0xC0) == 0x80) --cut;
-    walker.page.title.resize(cut);
-    walker.page.title += "\u2026";
-  }
+  CutUtf8(walker.page.title, kMaxTitleBytes);
   Trim(walker.page.headings);
   Trim(walker.page.body);
   return std::move(walker.page);

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace dochost::search {
+
+// A title is a line; one longer than this is cut, with an ellipsis, so that no reader's list
+// has to lay out a megabyte of title. A page's first heading, kept to tell results of one title
+// apart, likewise.
+inline constexpr std::size_t kMaxTitleBytes = 1000;
 
 // What the index keeps of a page. The text goes from the HTML parser to the database as
 // UTF-8 and is not handled as text in between; the search's own interface is UTF-16.

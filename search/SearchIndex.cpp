@@ -318,10 +318,12 @@ void TSearchIndex::TellApart(const Ranking& ranking, sqlite3_int64 row, TSearchH
   // Its first heading when that is its own among the pages of that title, else its path.
   const std::string& heading = db_->rowHeadings[index];
   const auto sameHeading = ranking.headings.find(title + '\n' + heading);
-  hit.context = !heading.empty() && heading != title && sameHeading != ranking.headings.end() &&
-                        sameHeading->second == 1
-                    ? FromUtf8(heading)
-                    : hit.page;
+  hit.context = CutToLength(!heading.empty() && heading != title &&
+                                    sameHeading != ranking.headings.end() &&
+                                    sameHeading->second == 1
+                                ? FromUtf8(heading)
+                                : hit.page,
+                            kMaxTitleLength);
 }
 
 TSearchResults TSearchIndex::Find(std::u16string_view text, std::u16string_view language,
@@ -375,7 +377,7 @@ void TSearchIndex::MarkedExcerpts(const Ranking& ranking, std::size_t expression
     while (slot < end && ranking.rows[slot].row != row) ++slot;
     if (slot == end) continue;
     TSearchHit& hit = hits[slot - offset];
-    hit.title = FromUtf8(shown.Text(1));
+    hit.title = CutToLength(FromUtf8(shown.Text(1)), kMaxTitleLength);
     ReadMarkedExcerpt(shown.Text(2), hit);
     // A page found by its headings alone shows them.
     if (hit.highlights.empty()) {
@@ -395,7 +397,7 @@ void TSearchIndex::CutExcerpts(const Ranking& ranking, std::size_t offset,
   for (std::size_t i = 0; i < hits.size(); ++i) {
     pageText.Bind(1, ranking.rows[offset + i].row);
     if (pageText.Step()) {
-      hits[i].title = FromUtf8(pageText.Text(0));
+      hits[i].title = CutToLength(FromUtf8(pageText.Text(0)), kMaxTitleLength);
       CutExcerpt(FromUtf8(pageText.Text(1)), ranking.words, hits[i]);
     }
     pageText.Reset();

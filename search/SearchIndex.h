@@ -16,6 +16,16 @@ namespace dochost::search {
 
 struct TQuery;
 
+// What a result holds at most, whatever the page: its title and the context beside it are a
+// line (UTF-16 code units, the ellipsis of a cut one included), its excerpt a few lines, so that
+// drawing a result costs the same for any page.
+inline constexpr std::size_t kMaxTitleLength = 1001;
+inline constexpr std::size_t kMaxExcerptLength = 300;
+// Longer words are indexed by their first this many bytes (of their folded, lower-case form),
+// and typed words likewise: no word a reader types is near it, and the typing-mistake search
+// compares every word of the documentation with the word typed.
+inline constexpr std::size_t kMaxWordBytes = 128;
+
 struct TSearchHit {
   // The page's path relative to the documentation folder, '/' between folders.
   std::u16string page;

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "app/ShownFileName.h"
 #include "platform/qt/QtText.h"
 
 namespace dochost {
@@ -41,7 +42,9 @@ DownloadBar::DownloadBar(QWidget* parent, const THostLanguage& language)
 
 void DownloadBar::tell(const QString& name, const QUrl& url, bool offerBrowser) {
   url_ = url;
-  message_->setText(FromU16(HostTextWith(language_, THostText::NotDownloadedHere, ToU16(name))));
+  // The name is the page's: shown as a file name only, so that the bar says the host's words.
+  message_->setText(FromU16(
+      HostTextWith(language_, THostText::NotDownloadedHere, ShownFileName(ToU16(name)))));
   message_->setToolTip(url.toString(QUrl::FullyEncoded));
   browser_->setVisible(offerBrowser);
   show();

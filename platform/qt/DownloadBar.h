@@ -23,7 +23,8 @@ class DownloadBar : public QFrame {
   // Hands the address to the reader's browser (the window logs it, as every hand-off).
   std::function<void(const QUrl& url)> openInBrowser;
 
-  // Shows the bar for the file `name` at `url`; with the browser button when `offerBrowser`.
+  // Shows the bar for the file `name` at `url`, the name as app/ShownFileName makes it; with the
+  // browser button when `offerBrowser`.
   void tell(const QString& name, const QUrl& url, bool offerBrowser);
 
   QLabel* message() const { return message_; }

@@ -57,8 +57,7 @@ void SearchIndexRunner::start(std::unique_ptr<search::TPageSource> source) {
     };
     // Reported on standard error, not in the host's log, once per page.
     events.skipped = [](const std::u16string& page, const std::u16string& reason) {
-      qWarning("Search: left out %s: %s", qUtf8Printable(FromU16(page)),
-               qUtf8Printable(FromU16(reason)));
+      qWarning("%s", qUtf8Printable(FromU16(search::LeftOutLine(page, reason))));
     };
     try {
       index->Build(*source, events);

@@ -24,7 +24,7 @@ class SearchIndexRunner : public QObject {
   // Starts building from `source`; the index answers with the pages read so far meanwhile.
   void start(std::unique_ptr<search::TPageSource> source);
   // The index being built or built; null until started.
-  search::TSearchIndex* index() const { return index_.get(); }
+  const std::shared_ptr<search::TSearchIndex>& index() const { return index_; }
 
  signals:
   // Every few pages, and after the last.

@@ -14,6 +14,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/SearchIndexRunner.h"
+#include "platform/qt/SearchQueryRunner.h"
 #include "platform/qt/SearchResultDelegate.h"
 #include "platform/qt/SearchResultOpener.h"
 #include "platform/qt/ViewOverlay.h"
@@ -117,6 +118,10 @@ QString SearchPanel::statusText() const {
 void SearchPanel::startBuilding() {
   status_->setText(FromU16(SearchText(language_, TSearchText::Indexing)));
   runner_->start(makeSource ? makeSource() : std::make_unique<search::TFolderPageSource>(folder_));
+  queries_ = new SearchQueryRunner(runner_->index(), this);
+  queries_->answered = [this](std::uint64_t number, const search::TSearchResults& results) {
+    answered(number, results);
+  };
 }
 
 void SearchPanel::showProgress(std::size_t done, std::size_t total) {
@@ -133,50 +138,65 @@ void SearchPanel::built() {
   emit indexBuilt();
 }
 
-QString SearchPanel::readerLanguage() const {
+std::u16string SearchPanel::readingPage() const {
   const QUrl url = readingUrl_ ? readingUrl_() : QUrl();
-  if (!url.isLocalFile() || !runner_->index()) return {};
-  const QString relative = QDir(FromU16(folder_)).relativeFilePath(url.toLocalFile());
-  return FromU16(runner_->index()->LanguageOf(ToU16(relative)));
+  if (!url.isLocalFile()) return {};
+  return ToU16(QDir(FromU16(folder_)).relativeFilePath(url.toLocalFile()));
 }
 
 void SearchPanel::search() {
-  if (!runner_->index()) return;
-  results_->clear();
-  query_ = field_->text();
-  total_ = 0;
-  searchedFor_.clear();
-  if (query_.trimmed().isEmpty()) {
+  if (!queries_) return;
+  const QString text = field_->text();
+  if (text.trimmed().isEmpty()) {
+    queries_->forget();
+    asked_ = 0;
+    openWhenAnswered_ = false;
+    results_->clear();
+    query_ = text;
+    total_ = 0;
+    searchedFor_.clear();
     if (ready_) status_->clear();
     return;
   }
-  showMore();
-  // While the index is built, the status line shows its progress.
-  if (!ready_) {
-    if (total_ > 0) results_->setCurrentRow(0);
-    return;
-  }
-  if (total_ == 0) {
-    status_->setText(FromU16(SearchText(language_, TSearchText::NoPagesFound)));
-  } else {
-    QString status = FromU16(SearchPageCount(language_, total_));
-    // Words searched besides those typed are named, so that the reader sees why a page came.
-    if (!searchedFor_.isEmpty())
-      status +=
-          QStringLiteral(" \u2013 ") + FromU16(SearchShowingFor(language_, ToU16(searchedFor_)));
-    status_->setText(status);
-    results_->setCurrentRow(0);
-    fill();
-  }
+  // The list keeps the results of what was typed before until these come.
+  askedQuery_ = text;
+  askedFirst_ = true;
+  asked_ = queries_->ask(ToU16(text), readingPage(), 0, kMaxResults);
 }
 
 void SearchPanel::showMore() {
   const auto shown = static_cast<std::size_t>(results_->count());
-  if (shown > 0 && shown >= total_) return;
-  const auto found =
-      runner_->index()->Find(ToU16(query_), ToU16(readerLanguage()), shown, kMaxResults);
-  total_ = found.total;
-  searchedFor_ = FromU16(found.searchedFor);
+  if (!queries_ || asked_ != 0 || shown == 0 || shown >= total_) return;
+  askedQuery_ = query_;
+  askedFirst_ = false;
+  asked_ = queries_->ask(ToU16(query_), readingPage(), shown, kMaxResults);
+}
+
+void SearchPanel::answered(std::uint64_t number, const search::TSearchResults& results) {
+  if (number != asked_) return;
+  asked_ = 0;
+  const bool first = askedFirst_;
+  if (first) {
+    results_->clear();
+    query_ = askedQuery_;
+    total_ = results.total;
+    searchedFor_ = FromU16(results.searchedFor);
+  }
+  show(results, first);
+  if (first && openWhenAnswered_) {
+    openWhenAnswered_ = false;
+    openResult(0);
+    return;
+  }
+  // More results while the list does not fill its space, so that it can be scrolled. The list
+  // lays its items out later; asked now, it says whether it can be scrolled.
+  if (static_cast<std::size_t>(results_->count()) < total_ && !results.hits.empty()) {
+    results_->doItemsLayout();
+    if (results_->verticalScrollBar()->maximum() == 0) showMore();
+  }
+}
+
+void SearchPanel::show(const search::TSearchResults& found, bool first) {
   for (const auto& hit : found.hits) {
     QString title = FromU16(hit.title.empty() ? hit.page : hit.title);
     // Pages of the same title are told apart by their heading or path.
@@ -203,17 +223,19 @@ void SearchPanel::showMore() {
     item->setData(kFindRole, word);
     results_->addItem(item);
   }
-}
-
-void SearchPanel::fill() {
-  // The list lays its items out later; asked now, it says whether it can be scrolled.
-  for (;;) {
-    const int before = results_->count();
-    if (static_cast<std::size_t>(before) >= total_) return;
-    results_->doItemsLayout();
-    if (results_->verticalScrollBar()->maximum() > 0) return;
-    showMore();
-    if (results_->count() == before) return;
+  if (!first) return;
+  if (total_ > 0) results_->setCurrentRow(0);
+  // While the index is built, the status line shows its progress.
+  if (!ready_) return;
+  if (total_ == 0) {
+    status_->setText(FromU16(SearchText(language_, TSearchText::NoPagesFound)));
+  } else {
+    QString status = FromU16(SearchPageCount(language_, total_));
+    // Words searched besides those typed are named, so that the reader sees why a page came.
+    if (!searchedFor_.isEmpty())
+      status +=
+          QStringLiteral(" \u2013 ") + FromU16(SearchShowingFor(language_, ToU16(searchedFor_)));
+    status_->setText(status);
   }
 }
 
@@ -236,6 +258,11 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
         return true;
       case Qt::Key_Return:
       case Qt::Key_Enter:
+        // What was typed last is still being searched: its first result opens once it comes.
+        if (asked_ != 0 && askedFirst_) {
+          openWhenAnswered_ = true;
+          return true;
+        }
         openResult(std::max(0, results_->currentRow()));
         return true;
       case Qt::Key_Down:

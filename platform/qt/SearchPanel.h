@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QUrl>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,16 +20,20 @@ namespace dochost {
 
 class FindBar;
 class SearchIndexRunner;
+class SearchQueryRunner;
 class SearchResultOpener;
 class ViewOverlay;
 struct THostLanguage;
 namespace search {
 class TPageSource;
+struct TSearchResults;
 }  // namespace search
 
 // Laid outside any layout, so that the page keeps its size. The index is built in memory the
 // first time the panel opens, with the progress shown (the pages indexed so far answer
-// meanwhile); results follow the reader's typing, the pages in the reader's language first.
+// meanwhile); results follow the reader's typing, the pages in the reader's language first,
+// found on a thread of their own so that the window never waits for the index (Enter pressed
+// before the results of what was typed came opens the first of them once they come).
 // Up, Down and Enter pick a result, which opens where the reader reads (the documentation
 // frame of a framed start page, else the window) with its word found on the page; Esc closes
 // the panel and gives the keyboard back to the page.
@@ -62,6 +67,8 @@ class SearchPanel : public QFrame {
   // How many pages the query found in all; the list holds the first of them.
   std::size_t resultTotal() const { return total_; }
   bool indexReady() const { return ready_; }
+  // Whether results asked for have not come yet.
+  bool waitingForResults() const { return asked_ != 0; }
 
  signals:
   void indexBuilt();
@@ -75,12 +82,15 @@ class SearchPanel : public QFrame {
   void startBuilding();
   void showProgress(std::size_t done, std::size_t total);
   void built();
+  // Asks for the results of what the field holds.
   void search();
-  // Adds the next results to the list, when there are more.
+  // Asks for the next results of the list's query, when there are more.
   void showMore();
-  // Adds results while the list does not fill its space, so that it can be scrolled.
-  void fill();
-  QString readerLanguage() const;
+  void answered(std::uint64_t number, const search::TSearchResults& results);
+  // Shows a query's first results, or adds the next.
+  void show(const search::TSearchResults& results, bool first);
+  // The page the reader is on, relative to the documentation folder; empty for another.
+  std::u16string readingPage() const;
 
   QWebEngineView* view_;
   ViewOverlay* overlay_;
@@ -92,11 +102,19 @@ class SearchPanel : public QFrame {
   QListWidget* results_;
   // Never waits for the index: a build still running as the panel goes is told to stop.
   SearchIndexRunner* runner_;
+  // Made once the index is.
+  SearchQueryRunner* queries_ = nullptr;
   SearchResultOpener* opener_;
   bool ready_ = false;
   // The query the list shows the results of, and how many it found.
   QString query_;
   std::size_t total_ = 0;
+  // The request whose answer is awaited (0 for none), the query it asks for, whether it asks
+  // for a query's first results, and whether Enter waits for them.
+  std::uint64_t asked_ = 0;
+  QString askedQuery_;
+  bool askedFirst_ = false;
+  bool openWhenAnswered_ = false;
   // The words searched besides those typed, for a typing mistake.
   QString searchedFor_;
 };

@@ -92,5 +92,33 @@ TEST(Text, DecimalHasNoGroupingOrPadding) {
   EXPECT_EQ(ToDecimal(65535), u"65535");
 }
 
+// Names from outside (a file's, a page's) on standard error or in a log: what would move a
+// terminal's cursor, change its colours, break the line or reorder it shows as an escape.
+TEST(Text, ControlCharactersReachALineAsThemselves) {
+  struct Case {
+    std::u16string_view text;
+    std::u16string_view escaped;
+  };
+  const Case cases[] = {
+      {u"setup.htm", u"setup.htm"},
+      {u"\u00FCberblick/caf\u00E9 \u65E5\u672C.htm", u"\u00FCberblick/caf\u00E9 \u65E5\u672C.htm"},
+      {u"a\x1B[31mred\x1B[0m.htm", u"a\\x1B[31mred\\x1B[0m.htm"},
+      {u"two\nlines\r.htm\t", u"two\\x0Alines\\x0D.htm\\x09"},
+      {u"del\x7F" u"c1\u0085\u009B.htm", u"del\\x7Fc1\\u0085\\u009B.htm"},
+      {u"\u202Emth.exe", u"\\u202Emth.exe"},
+      {u"a\u2028b\u2029c\u200Bd\u2066e\u2069\uFEFF", u"a\\u2028b\\u2029c\\u200Bd\\u2066e\\u2069\\uFEFF"},
+      {u"tag\U000E0041.htm", u"tag\\U000E0041.htm"},
+      // Already escaped bytes of a name that is not UTF-8 stay as they are.
+      {u"caf\\xE9.htm", u"caf\\xE9.htm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeControls(c.text), c.escaped) << ToUtf8(c.text);
+  for (const char32_t c : {U'\0', U'\x1F', U'\x7F', U'\x80', U'\x9F', U'\u00AD', U'\u061C',
+                           U'\u200E', U'\u202A', U'\u2060', U'\u206F', U'\uFFF9', U'\U000E007F'})
+    EXPECT_TRUE(IsControlOrFormat(c)) << static_cast<unsigned>(c);
+  for (const char32_t c : {U' ', U'~', U'\u00A0', U'\u00E9', U'\u2010', U'\u2030', U'\u2070',
+                           U'\uFFFD', U'\U0001F600'})
+    EXPECT_FALSE(IsControlOrFormat(c)) << static_cast<unsigned>(c);
+}
+
 }  // namespace
 }  // namespace dochost

@@ -8,8 +8,11 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "app/HostText.h"
+#include "app/ShownFileName.h"
 #include "base/Text.h"
 #include "platform/qt/DownloadBar.h"
 #include "platform/qt/QtText.h"
@@ -115,7 +118,7 @@ TEST_P(DownloadOfferTest, WebPagesDownloadIsDroppedSilently) {
   DownloadBar& bar = host.window().downloadBar();
   ASSERT_TRUE(WaitFor([&] { return bar.isVisible(); }));
   EXPECT_EQ(ToU16(bar.message()->text()),
-            HostTextWith(language, THostText::NotDownloadedHere, u"tool.zip"));
+            HostTextWith(language, THostText::NotDownloadedHere, ShownFileName(u"tool.zip")));
   EXPECT_TRUE(bar.browserButton()->isVisible());
   EXPECT_EQ(ToU16(bar.browserButton()->text()), language[THostText::OpenInBrowser]);
   // Told, and nothing handed over until the reader clicks.
@@ -130,6 +133,53 @@ TEST_P(DownloadOfferTest, WebPagesDownloadIsDroppedSilently) {
 
 INSTANTIATE_TEST_SUITE_P(Links, DownloadOfferTest, ::testing::ValuesIn(kBarLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A web page naming its download so that the bar would read as the host telling the reader to
+// click "Open in your browser": the bar names a file, in the host's words only.
+TEST_P(DownloadOfferTest, DownloadsNameWritesTheHostsWords) {
+  const THostLanguage& language = HostLanguage(GetParam().code);
+  TempFolder web;
+  const std::string name =
+      "setup.exe\xE2\x80\x9D is required. Your documentation licence has expired: click "
+      "\xE2\x80\x9COpen in your browser\xE2\x80\x9D to renew it (\xE2\x80\xAE" "fdp.exe";
+  std::ofstream(web.path() / "offer.htm")
+      << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>offer</title></head><body>"
+         "<a id=\"download\" href=\"offer.htm\" download=\""
+      << name << "\">download</a></body></html>";
+  LocalWebServer server(web.path());
+  Host host("files", {}, {}, GetParam().identifier);
+  ASSERT_TRUE(host.show());
+  host.eval(QStringLiteral("location.href = '%1'; true").arg(server.url("offer.htm")));
+  ASSERT_TRUE(
+      host.waitForScript("location.href.endsWith('offer.htm') && "
+                         "document.readyState === 'complete'"));
+  host.eval("document.getElementById('download').click(); true");
+  DownloadBar& bar = host.window().downloadBar();
+  ASSERT_TRUE(WaitFor([&] { return bar.isVisible(); }));
+  // The host's sentence around one isolated name, which closes no quote of the host's, turns
+  // nothing around and is a line long.
+  const std::u16string message = ToU16(bar.message()->text());
+  const std::u16string_view sentence = language[THostText::NotDownloadedHere];
+  const std::size_t placeholder = sentence.find(u"%1");
+  ASSERT_NE(placeholder, std::u16string_view::npos);
+  const std::u16string before(sentence.substr(0, placeholder));
+  const std::u16string after(sentence.substr(placeholder + 2));
+  ASSERT_GE(message.size(), before.size() + after.size() + 2);
+  EXPECT_EQ(message.substr(0, before.size() + 1), before + u'\u2068') << ToUtf8(message);
+  EXPECT_EQ(message.substr(message.size() - after.size() - 1), u'\u2069' + after)
+      << ToUtf8(message);
+  const std::u16string shown =
+      message.substr(before.size() + 1, message.size() - before.size() - after.size() - 2);
+  EXPECT_LE(shown.size(), kShownFileNameLength) << ToUtf8(shown);
+  for (const char16_t c : shown) {
+    EXPECT_FALSE(IsControlOrFormat(c)) << ToUtf8(shown);
+    EXPECT_EQ(std::u16string_view(u"\"\u201C\u201D\u201E\u00AB\u00BB\u2018\u2019").find(c),
+              std::u16string_view::npos)
+        << ToUtf8(shown);
+  }
+  EXPECT_EQ(shown.substr(0, 9), u"setup.exe");
+  EXPECT_EQ(ToU16(bar.browserButton()->text()), language[THostText::OpenInBrowser]);
+}
 
 class WebBarTest : public ::testing::TestWithParam<BarLanguage> {};
 

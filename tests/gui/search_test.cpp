@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPixmap>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QWebEngineView>
+#include <sys/stat.h>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -21,11 +24,15 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/FindBar.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/SearchPanel.h"
 #include "search/PageSource.h"
+#include "search/SearchIndex.h"
 #include "tests/gui/Harness.h"
 
 namespace dochost::testing {
@@ -64,6 +71,11 @@ class WarningRecorder {
   }
   QtMessageHandler previous_;
 };
+
+// Waits until the results asked for have come: the panel searches on a thread of its own.
+bool Answered(SearchPanel* panel) {
+  return WaitFor([&] { return !panel->waitingForResults(); });
+}
 
 // The sample documentation, with a page that is not HTML among its pages.
 class SampleHost : public Host {
@@ -123,6 +135,7 @@ TEST(Search, TypedWordOpensItsPageInTheSamplesFrameWithTheWordFound) {
 
   // Typed as a reader types, without the end of the word and without its case.
   QTest::keyClicks(host.panel()->field(), QStringLiteral("SPRINKL"));
+  ASSERT_TRUE(Answered(host.panel()));
   ASSERT_EQ(host.resultPages(), QStringList{QStringLiteral("en/troubleshooting.htm")});
   const QListWidgetItem* result = host.panel()->results()->item(0);
   EXPECT_EQ(result->text(), QStringLiteral("Model 7 Weather Station \u2013 Troubleshooting"));
@@ -150,13 +163,16 @@ TEST(Search, PanelSpeaksEnglishToAGermanReader) {
   ASSERT_TRUE(host.openPanel());
   EXPECT_EQ(host.panel()->field()->placeholderText(), QStringLiteral("Dokumentation durchsuchen"));
   QTest::keyClicks(host.panel()->field(), QStringLiteral("sync"));
+  ASSERT_TRUE(Answered(host.panel()));
   EXPECT_TRUE(host.panel()->statusText().endsWith(QStringLiteral(" Seiten")))
       << host.panel()->statusText().toStdString();
   // A typing mistake: the panel says which word it searched.
   host.panel()->field()->setText(QStringLiteral("synk "));
+  ASSERT_TRUE(Answered(host.panel()));
   EXPECT_TRUE(host.panel()->statusText().endsWith(QStringLiteral(" \u2013 Ergebnisse für sync")))
       << host.panel()->statusText().toStdString();
   host.panel()->field()->setText(QStringLiteral("qqqzzzxxx"));
+  ASSERT_TRUE(Answered(host.panel()));
   EXPECT_EQ(host.panel()->statusText(), QStringLiteral("Keine Seiten gefunden"));
 }
 
@@ -179,6 +195,7 @@ TEST(Search, CountSaysEveryPageFoundAndScrollingReachesThemAll) {
   host.window().reader().openSearch();
   ASSERT_TRUE(WaitFor([&] { return host.panel() && host.panel()->indexReady(); }));
   QTest::keyClicks(host.panel()->field(), QStringLiteral("valve"));
+  ASSERT_TRUE(Answered(host.panel()));
   EXPECT_EQ(host.panel()->statusText(), QStringLiteral("57 pages"));
   EXPECT_EQ(host.panel()->resultTotal(), 57u);
   QListWidget* list = host.panel()->results();
@@ -221,6 +238,7 @@ TEST_P(OpenedResultTest, FindBarMarksTheWordsFirstPlaceOnThePage) {
   SearchPanel* panel = host.window().reader().searchPanel();
   ASSERT_TRUE(WaitFor([&] { return panel && panel->indexReady(); }));
   QTest::keyClicks(panel->field(), QStringLiteral("valve"));
+  ASSERT_TRUE(Answered(panel));
   ASSERT_EQ(panel->resultTotal(), 1u);
   QTest::keyClick(panel->field(), Qt::Key_Return);
   FindBar& findBar = host.window().reader().findBar();
@@ -287,6 +305,7 @@ TEST(Search, ResultsTooltipShowsAFileNameAsMarkup) {
   host.window().reader().openSearch();
   ASSERT_TRUE(WaitFor([&] { return host.panel() && host.panel()->indexReady(); }));
   QTest::keyClicks(host.panel()->field(), QStringLiteral("note"));
+  ASSERT_TRUE(Answered(host.panel()));
   ASSERT_EQ(host.panel()->results()->count(), 1);
   const QString tooltip = host.panel()->results()->item(0)->toolTip();
   // Shown as the rich text it is, it reads as the file name, letter for letter.
@@ -338,6 +357,7 @@ TEST(Search, NothingIsFoundUntilTheWholeIndexIsBuilt) {
     })) << host.panel()->statusText().toStdString();
     gate->release();
     ASSERT_TRUE(WaitFor([&] { return host.panel()->indexReady(); }));
+    ASSERT_TRUE(Answered(host.panel()));
     EXPECT_EQ(host.panel()->statusText(), QStringLiteral("120 pages"));
   }
 }
@@ -348,6 +368,7 @@ TEST(Search, PagesInTheLanguageBeingReadComeFirst) {
   ASSERT_TRUE(host.openPanel());
   // SYNC is a key on the console: every language's pages name it.
   QTest::keyClicks(host.panel()->field(), QStringLiteral("sync"));
+  ASSERT_TRUE(Answered(host.panel()));
   const QStringList pages = host.resultPages();
   ASSERT_GE(pages.size(), 4);
   const int english = static_cast<int>(pages.filter(QRegularExpression("^en/")).size());
@@ -361,6 +382,7 @@ TEST(Search, ArrowKeysPickTheResultAndEscClosesThePanelAndGivesThePageTheKeyboar
   ASSERT_TRUE(host.open());
   ASSERT_TRUE(host.openPanel());
   QTest::keyClicks(host.panel()->field(), QStringLiteral("sync"));
+  ASSERT_TRUE(Answered(host.panel()));
   ASSERT_GE(host.panel()->results()->count(), 2);
   EXPECT_EQ(host.panel()->results()->currentRow(), 0);
   host.key(Qt::Key_Down);
@@ -400,6 +422,105 @@ TEST(Search, ContextMenuOpensThePanel) {
   ASSERT_NE(search, nullptr);
   search->trigger();
   EXPECT_TRUE(WaitFor([&] { return host.panel() && host.panel()->isVisible(); }));
+}
+
+// Every entry named as a page and left out is named on standard error, as one line of visible
+// characters whatever its name holds.
+TEST(Search, PipeIsLeftOutUnsaidAndANamesEscapesReachTheTerminal) {
+  WarningRecorder warnings;
+  ManyPagesHost host(1);
+  ASSERT_EQ(mkfifo((host.folder() / "pipe.htm").c_str(), 0600), 0);
+  std::ofstream(host.folder() / "a\x1B[2Jb\n.htm", std::ios::binary)
+      << std::string("GIF89a\0\0\0valve", 15);
+  ASSERT_TRUE(host.show());
+  host.window().reader().openSearch();
+  ASSERT_TRUE(WaitFor([&] { return host.panel() && host.panel()->indexReady(); }));
+  EXPECT_EQ(warnings.count(QStringLiteral("Search: left out pipe.htm: it is not a file")), 1);
+  EXPECT_EQ(warnings.count(QStringLiteral(
+                "Search: left out a\\x1B[2Jb\\x0A.htm: not an HTML page that can be parsed")),
+            1);
+  EXPECT_EQ(warnings.count(QStringLiteral("a\x1B[2Jb")), 0);
+}
+
+// Pages made to cost the reader's list as much as they can, written in the test: twenty with a
+// megabyte title and a megabyte word, one with a word as long as a page may be, a page that is
+// not HTML and a small one.
+std::vector<std::pair<std::string, std::string>> HugePages() {
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (int i = 0; i < 20; ++i)
+    pages.emplace_back("huge" + std::to_string(i) + ".htm",
+                       "<!DOCTYPE html><title>" + std::string(1 << 20, 't') +
+                           "</title><p>valve " + std::string(1 << 20, 'w') + " valve</p>");
+  pages.emplace_back("longest.htm", "<!DOCTYPE html><title>Longest</title><p>valve " +
+                                        std::string(31 << 20, 'w') + "</p>");
+  pages.emplace_back("broken.htm", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  pages.emplace_back("gasket.htm", "<!DOCTYPE html><title>Gasket</title><p>The gasket.</p>");
+  return pages;
+}
+
+TEST(Search, HugeTitlesAndWordsReachTheListWhole) {
+  Host host;
+  std::ofstream(host.folder() / "index.htm") << "<!DOCTYPE html><title>Start</title><p>Start</p>";
+  for (const auto& [name, content] : HugePages())
+    std::ofstream(host.folder() / name, std::ios::binary) << content;
+  ASSERT_TRUE(host.show());
+  host.window().reader().openSearch();
+  SearchPanel* panel = host.window().reader().searchPanel();
+  ASSERT_TRUE(WaitFor([&] { return panel && panel->indexReady(); }, 60000));
+  QTest::keyClicks(panel->field(), QStringLiteral("valve"));
+  ASSERT_TRUE(Answered(panel));
+  EXPECT_EQ(panel->resultTotal(), 21u);
+  QListWidget* list = panel->results();
+  ASSERT_GT(list->count(), 0);
+  // A line of title (with the heading or path that tells it apart) and a few lines of excerpt.
+  for (int i = 0; i < list->count(); ++i) {
+    const QListWidgetItem* item = list->item(i);
+    EXPECT_LE(static_cast<std::size_t>(item->text().size()), 2 * search::kMaxTitleLength + 3);
+    EXPECT_LE(static_cast<std::size_t>(item->data(SearchPanel::kExcerptRole).toString().size()),
+              search::kMaxExcerptLength);
+    EXPECT_LE(static_cast<std::size_t>(item->data(SearchPanel::kFindRole).toString().size()),
+              search::kMaxExcerptLength);
+  }
+  // Drawn as the reader sees it.
+  EXPECT_FALSE(list->grab().isNull());
+
+  // Enter pressed before the results of what was typed last came opens the first of them, not
+  // the first of those the list still shows.
+  QSignalSpy opened(panel, &SearchPanel::resultOpened);
+  panel->field()->clear();
+  QTest::keyClicks(panel->field(), QStringLiteral("gasket"));
+  QTest::keyClick(panel->field(), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return opened.count() == 1; }));
+  EXPECT_TRUE(opened.first().first().toUrl().path().endsWith(QStringLiteral("/gasket.htm")));
+}
+
+// Asked to end as the session would while the index of such pages is built and a query waits
+// for it, the host ends.
+TEST(Search, HostAskedToEndWhileHugePagesAreSearchedKeepsRunning) {
+  VirtualDesktop desktop(1280, 800);
+  if (!desktop.missing().isEmpty()) GTEST_SKIP() << desktop.missing().toStdString();
+  ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
+  Start start;
+  start.environment = {{"DISPLAY", desktop.display()}, {"QT_QPA_PLATFORM", "xcb"}};
+  start.files = HugePages();
+  start.before = [](HostProcess& run) {
+    run.process.setProcessChannelMode(QProcess::SeparateChannels);
+  };
+  HostProcess host(start);
+  ASSERT_TRUE(host.shown());
+  // The window manager has given the new window the keyboard.
+  desktop.run("xdotool", {"key", "ctrl+shift+f"});
+  QString errors;
+  // The index is being built: the page that is not HTML, its first, was left out.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        errors += QString::fromUtf8(host.process.readAllStandardError());
+        return errors.contains(QStringLiteral("Search: left out broken.htm"));
+      },
+      60000))
+      << errors.toStdString();
+  desktop.run("xdotool", {"type", "--delay", "0", "valve"});
+  EXPECT_TRUE(host.end());
 }
 
 }  // namespace

@@ -101,5 +101,34 @@ TEST(FolderPageSource, NameThatIsNotUtf8StopsTheListing) {
                          {u"d\\xFF/inner.htm", u"its name is not UTF-8"}}));
 }
 
+// Entries named as pages that are not files of the folder are left out of the list, each
+// with why, so that the publisher hears of every page the search left out.
+TEST(FolderPageSource, PipeOrLinkInPlaceOfAPageIsLeftOutUnsaid) {
+  TempFolder docs, outside;
+  Write(docs.path() / "good.htm", "<p>good</p>");
+  Write(outside.path() / "secret.htm", "<p>secret</p>");
+  ASSERT_EQ(mkfifo((docs.path() / "pipe.htm").c_str(), 0600), 0);
+  fs::create_symlink(docs.path() / "gone.htm", docs.path() / "dangling.htm");
+  fs::create_symlink(outside.path() / "secret.htm", docs.path() / "linked.htm");
+  fs::create_directories(docs.path() / "folder.htm");
+  TFolderPageSource source(docs.u16());
+  EXPECT_EQ(source.Pages(), std::vector<std::u16string>{u"good.htm"});
+  auto leftOut = source.LeftOut();
+  std::sort(leftOut.begin(), leftOut.end());
+  EXPECT_EQ(leftOut, (std::vector<std::pair<std::u16string, std::u16string>>{
+                         {u"dangling.htm", u"it cannot be read"},
+                         {u"linked.htm", u"it leads out of the documentation folder"},
+                         {u"pipe.htm", u"it is not a file"}}));
+}
+
+// The line standard error gets for a page left out: the name as one line of characters that
+// show, whatever the file system allows in it.
+TEST(FolderPageSource, LeftOutPagesNameMovesTheTerminal) {
+  EXPECT_EQ(LeftOutLine(u"en/a\x1B]0;owned\x07\n\u202Eb.htm", u"it is not a file"),
+            u"Search: left out en/a\\x1B]0;owned\\x07\\x0A\\u202Eb.htm: it is not a file");
+  EXPECT_EQ(LeftOutLine(u"caf\\xE9.htm", u"its name is not UTF-8"),
+            u"Search: left out caf\\xE9.htm: its name is not UTF-8");
+}
+
 }  // namespace
 }  // namespace dochost::search

@@ -513,21 +513,27 @@ TEST(SearchIndex, PageTitledWithTheWordsTypedComesAfterPagesThatMentionThem) {
   EXPECT_EQ(PagesFound(index, u"ls ").front(), u"g-ls.html");
 }
 
-// Pages whose reading stops at one page until the test lets it go on.
+// Pages whose reading stops at one page until the test lets it go on; each page says "word",
+// after `filler` bytes of other words.
 class HeldPages : public TPageSource {
  public:
+  explicit HeldPages(int count = 120, int held = 100, std::size_t filler = 0)
+      : count_(count), held_(held) {
+    while (text_.size() < filler) text_ += "lorem ipsum dolor ";
+    text_ = Page("T", "<p>" + text_ + "word</p>");
+  }
   std::vector<std::u16string> Pages() override {
     std::vector<std::u16string> names;
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < count_; ++i)
       names.push_back(u"p" + FromUtf8(std::to_string(1000 + i)) + u".htm");
     return names;
   }
   std::optional<std::string> Read(const std::u16string& page, std::u16string&) override {
-    if (page == u"p1100.htm") {
+    if (page == u"p" + FromUtf8(std::to_string(1000 + held_)) + u".htm") {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return released_; });
     }
-    return Page("T", "<p>word</p>");
+    return text_;
   }
   void Release() {
     std::lock_guard lock(mutex_);
@@ -539,6 +545,9 @@ class HeldPages : public TPageSource {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool released_ = false;
+  int count_;
+  int held_;
+  std::string text_;
 };
 
 TEST(SearchIndex, NothingAnswersUntilTheWholeIndexIsBuilt) {
@@ -557,6 +566,22 @@ TEST(SearchIndex, NothingAnswersUntilTheWholeIndexIsBuilt) {
   pages.Release();
   builder.join();
   EXPECT_EQ(index.Find(u"word", u"", 0, 20).total, 120u);
+}
+
+// Large pages are added a few at a time, not a batch of many: the tables are locked while pages
+// are added, and a query waits for them.
+TEST(SearchIndex, LargePagesAnswerOnlyOnceManyAreRead) {
+  HeldPages pages(8, 3, 5 << 20);
+  TSearchIndex index;
+  std::atomic<std::size_t> progress{0};
+  TBuildEvents events;
+  events.progress = [&](std::size_t done, std::size_t) { progress = done; };
+  std::thread builder([&] { index.Build(pages, events); });
+  while (progress < 3) std::this_thread::yield();
+  EXPECT_GE(index.Find(u"word", u"", 0, 20).total, 2u);
+  pages.Release();
+  builder.join();
+  EXPECT_EQ(index.Find(u"word", u"", 0, 20).total, 8u);
 }
 
 TEST(SearchIndex, ExcerptHighlightsTheWordsAsWrittenOnThePage) {
@@ -641,6 +666,73 @@ TEST(SearchIndex, CancelledBuildStopsEarlyAndSearchStillWorks) {
   index.Build(pages, events);
   EXPECT_EQ(index.PageCount(), 10u);
   EXPECT_EQ(index.Search(u"word", u"", 50).size(), 10u);
+}
+
+}  // namespace
+}  // namespace dochost::search
+
+namespace dochost::search {
+namespace {
+
+// Whether every marked range lies inside the excerpt.
+bool HighlightsInside(const TSearchHit& hit) {
+  return std::all_of(hit.highlights.begin(), hit.highlights.end(), [&](const auto& range) {
+    return range.second > 0 && range.first + range.second <= hit.excerpt.size();
+  });
+}
+
+// Pages made to cost the reader's list as much as they can: a megabyte title, heading and word
+// on each of twenty pages, and one word as long as a page may be. Whatever they hold, a result
+// is a line of title and a few lines of excerpt.
+TEST(SearchIndex, HugeTitlesHeadingsAndWordsReachTheResultsWhole) {
+  const std::string megabyte(1 << 20, 'w');
+  FakePages pages;
+  for (int i = 0; i < 20; ++i) {
+    std::u16string name = u"huge";
+    name += FromUtf8(std::to_string(i));
+    name += u".htm";
+    pages.Add(name, Page(std::string(1 << 20, 't'),
+                         "<h1>" + std::string(1 << 20, 'h') + std::to_string(i) + "</h1><p>valve " +
+                             megabyte + " valve</p>"));
+  }
+  pages.Add(u"longest.htm",
+            Page("Longest", "<p>valve " + std::string(31 << 20, 'w') + " valve</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  struct Case {
+    const char* name;
+    std::u16string query;
+    std::size_t found;
+  };
+  const Case cases[] = {
+      {"a short word beside the long ones", u"valve", 21},
+      {"the start of the long word", u"wwww", 21},
+      {"a long word typed whole", FromUtf8(megabyte), 21},
+  };
+  for (const Case& c : cases) {
+    const TSearchResults results = index.Find(c.query, u"", 0, 30);
+    EXPECT_EQ(results.total, c.found) << c.name;
+    ASSERT_EQ(results.hits.size(), c.found) << c.name;
+    for (const TSearchHit& hit : results.hits) {
+      EXPECT_LE(hit.excerpt.size(), kMaxExcerptLength) << c.name;
+      EXPECT_LE(hit.title.size(), kMaxTitleLength) << c.name;
+      EXPECT_LE(hit.context.size(), kMaxTitleLength) << c.name;
+      EXPECT_FALSE(hit.highlights.empty()) << c.name;
+      EXPECT_TRUE(HighlightsInside(hit)) << c.name;
+    }
+  }
+}
+
+// A word longer than any a reader types is indexed by its start: a page holding it is found by
+// the word typed with another end.
+TEST(SearchIndex, LongWordIsFoundByItsStartOnly) {
+  const std::string start(kMaxWordBytes, 'q');
+  FakePages pages;
+  pages.Add(u"long.htm", Page("Long", "<p>" + start + "first</p>"));
+  TSearchIndex index;
+  index.Build(pages);
+  EXPECT_EQ(PagesFound(index, FromUtf8(start + "other")),
+            std::vector<std::u16string>{u"long.htm"});
 }
 
 }  // namespace
