@@ -30,7 +30,6 @@ constexpr TBinding kBindings[] = {
 }  // namespace
 
 THostAction HostKeyAction(const TKeyPress& press) {
-  if (press.pageHandled) return THostAction::None;
   for (const TBinding& binding : kBindings)
     if (binding.key == press.key && binding.modifiers == press.modifiers) return binding.action;
   return THostAction::None;

@@ -36,11 +36,11 @@ enum class THostAction {
   Reload,
 };
 
+// A key that reaches the host: one the page left alone (a key the page cancelled, with
+// preventDefault in its key handler, never gets here).
 struct TKeyPress {
   TKey key = TKey::Other;
   std::uint8_t modifiers = kNoModifier;
-  // The page cancelled the key (preventDefault in its key handler): it is the page's.
-  bool pageHandled = false;
 };
 
 // What the host does for the key; None leaves it to whoever gets it next.

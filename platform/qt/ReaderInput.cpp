@@ -59,7 +59,6 @@ TKeyPress ToKeyPress(const QKeyEvent& event) {
   press.modifiers = ToModifiers(event.modifiers());
   // A key that reaches the window is one the page did not take: the engine passes on only
   // the keys the page left alone.
-  press.pageHandled = false;
   return press;
 }
 

@@ -27,12 +27,6 @@ const KeyCase kKeyCases[] = {
     {"CtrlZeroResetsTheZoom", {TKey::Zero, kCtrl}, THostAction::ResetZoom},
     {"CtrlPPrints", {TKey::P, kCtrl}, THostAction::Print},
     {"F5Reloads", {TKey::F5}, THostAction::Reload},
-    // The page's own: every key it cancelled.
-    {"CtrlFThePageCancelled", {TKey::F, kCtrl, true}, THostAction::None},
-    {"CtrlPThePageCancelled", {TKey::P, kCtrl, true}, THostAction::None},
-    {"F5ThePageCancelled", {TKey::F5, kNoModifier, true}, THostAction::None},
-    {"AltLeftThePageCancelled", {TKey::Left, kAlt, true}, THostAction::None},
-    {"CtrlPlusThePageCancelled", {TKey::Plus, kCtrl, true}, THostAction::None},
     // Other combinations stay the page's or the system's.
     {"PlainLeftScrolls", {TKey::Left}, THostAction::None},
     {"PlainFIsTyping", {TKey::F}, THostAction::None},
