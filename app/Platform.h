@@ -57,6 +57,10 @@ struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   // inserted as markup) with this URL as its src; the document is the sender. The frame's own
   // navigation to it is reported by the engine too, a moment earlier or later, without a sender.
   bool FrameWritten = false;
+  // How long ago the reader last clicked or pressed a key in the control's view, in
+  // milliseconds, as the control saw it (a page's script cannot make such input); negative
+  // when never.
+  int ReaderInputAgeMs = -1;
   // The control whose page sent it (a pop-up's, or the window's); answers go to its top page.
   // Null: the window's.
   TTMSFMXWebBrowser* Sender = nullptr;

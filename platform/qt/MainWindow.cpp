@@ -113,8 +113,12 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   reader_->setDocumentationFolder(form_->ExecutableFolder());
   const QUrl startPage(FromU16(form_->StartPageUrl()));
   const QString startAddress = startPage.toString(QUrl::FullyEncoded);
-  auto* webLinks = new WebLinkHandOff(*browser_, startPage,
-                                      startAddress.left(startAddress.lastIndexOf('/') + 1), this);
+  form_->SetWebLinks(kPlatformWebLinks);
+  auto* webLinks =
+      new WebLinkHandOff(*browser_, startPage, startAddress.left(startAddress.lastIndexOf('/') + 1),
+                         kPlatformWebLinks, this);
+  connect(webLinks, &WebLinkHandOff::choiceRead, this,
+          [this](TWebLinks choice) { form_->SetWebLinks(choice); });
   webLinks->handOff = [this](const QString& url, const QStringList& sources, TWebLinks choice) {
     form_->WebLinkToBrowser(ToU16(url), ToU16List(sources), TopUrl(), choice);
   };

@@ -56,10 +56,16 @@ const QString kHandOverEvent = QStringLiteral("dochost-handover");
 }  // namespace
 
 QString WebLinksMarkScript(const QString& folderUrl) {
+  // Only the host's script world sees it; the host takes it away again when the start page
+  // chooses the window.
   return QStringLiteral(
-             "Object.defineProperty(window, %1, {value: %2, configurable: false, writable: "
+             "Object.defineProperty(window, %1, {value: %2, configurable: true, writable: "
              "false});")
       .arg(JsonString(kWebLinksProperty), JsonString(folderUrl));
+}
+
+QString WebLinksUnmarkScript() {
+  return QStringLiteral("delete window[%1];").arg(JsonString(kWebLinksProperty));
 }
 
 QString OpenerChainScript() {

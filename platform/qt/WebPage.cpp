@@ -17,6 +17,9 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QStr
   if (message.startsWith(
           QLatin1String("Throttling navigation to prevent the browser from hanging")))
     emit navigationsThrottled(source);
+  if (message.startsWith(QLatin1String("Unsafe attempt to initiate navigation for frame")) &&
+      message.contains(QLatin1String("is targeting its top-level window")))
+    emit windowNavigationBlocked(source);
 }
 
 void WebPage::javaScriptAlert(const QUrl& origin, const QString& text) {

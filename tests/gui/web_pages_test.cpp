@@ -121,10 +121,10 @@ TEST(WebPages, FramedWebPageTakesTheWindowOnlyOnTheReadersClick) {
   LocalWebServer server(FixturePath("web-pages-web"));
   WebPagesHost host;
   ASSERT_TRUE(host.open());
-  host.eval(QStringLiteral("embed('%1'); true").arg(server.url("taker.htm?byitself")));
-  const std::u16string byItself = ToU16(server.url("page.htm?byitself"));
-  ASSERT_TRUE(WaitFor([&] { return host.logged(u"Refused to hand to the desktop: " + byItself); }))
-      << DumpLog(host);
+  host.eval(QStringLiteral("embed('%1'); true").arg(server.url("self-taker.htm")));
+  const std::u16string refused = u"Refused a navigation of the window from " +
+                                 ToU16(server.url("self-taker.htm")) + u": not the reader's click";
+  ASSERT_TRUE(WaitFor([&] { return host.logged(refused); })) << DumpLog(host);
   EXPECT_TRUE(host.system().opened.empty());
   EXPECT_FALSE(server.requested().contains("/page.htm?byitself"));
   EXPECT_TRUE(host.onStartPage());
