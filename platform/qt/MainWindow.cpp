@@ -127,6 +127,10 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
     // The top document prints as Ctrl+P does; a frame prints its own document.
     reader_->printFrame(sources.size() > 1 ? QUrl(sources.front()) : QUrl());
   });
+  // The engine's own print request comes from a document the hook could not vouch for: it is
+  // refused, and logged as every refused print.
+  connect(browser_->page(), &QWebEnginePage::printRequested, this,
+          [this] { form_->ScriptMayPrint({}, TopUrl()); });
   if (const TMainMenu* menu = form_->MainMenu()) {
     auto* bar = new QMenuBar(this);
     for (const auto& item : menu->Items)

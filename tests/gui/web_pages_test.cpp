@@ -184,3 +184,28 @@ INSTANTIATE_TEST_SUITE_P(WebPages, RunawayFrameTest, ::testing::ValuesIn(kRunawa
 
 }  // namespace
 }  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// A framed web page's window.print() prints nothing, and the log says it was refused.
+TEST(WebPages, FramedWebPagesPrintIsRefusedAndLogged) {
+  LocalWebServer server(FixturePath("web-pages-web"));
+  WebPagesHost host;
+  ASSERT_TRUE(host.open());
+  int asked = 0;
+  host.window().reader().choosePrinter = [&](QPrinter&) {
+    ++asked;
+    return false;
+  };
+  host.eval(QStringLiteral("embed('%1'); true").arg(server.url("print.htm")));
+  ASSERT_TRUE(WaitFor([&] { return server.requested().contains("/printed"); }));
+  EXPECT_TRUE(WaitFor([&] { return host.linesStartingWith(u"Refused to print for ") == 1; }))
+      << DumpLog(host);
+  Settle();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(host.stillAnswers());
+}
+
+}  // namespace
+}  // namespace dochost::testing
