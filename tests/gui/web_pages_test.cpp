@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QWebEngineView>
 
 #include "base/Text.h"
 #include "platform/qt/FindBar.h"
+#include "platform/qt/PageDialogs.h"
+#include "platform/qt/WebBar.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/WebLinkHandOff.h"
@@ -206,6 +209,45 @@ TEST(WebPages, FramedWebPagesPrintIsRefusedAndLogged) {
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(host.stillAnswers());
 }
+
+}  // namespace
+}  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// The host's ways back to the documentation from a web page in the window.
+struct WayBackCase {
+  const char* name;
+  void (*back)(WebPagesHost& host);
+};
+
+const WayBackCase kWayBackCases[] = {
+    {"BarButton", [](WebPagesHost& h) { h.window().webBar().backButton()->click(); }},
+};
+
+class WayBackTest : public ::testing::TestWithParam<WayBackCase> {};
+
+// A web page that asks before it is left gets no dialogs: its question never keeps the reader.
+TEST_P(WayBackTest, WebPageAskingBeforeItIsLeftKeepsNobody) {
+  LocalWebServer server(FixturePath("web-pages-web"));
+  WebPagesHost host("web-pages-window");
+  ASSERT_TRUE(host.open());
+  host.eval(QStringLiteral("location.href = '%1'; true").arg(server.url("leave.htm")));
+  ASSERT_TRUE(host.waitForScript("location.href.endsWith('leave.htm') && "
+                                 "document.readyState === 'complete'"));
+  ASSERT_TRUE(WaitFor([&] { return host.window().webBar().isVisible(); }));
+  // Browsers ask before leaving only a page the reader has acted in.
+  host.click(QPoint(200, 200));
+  ASSERT_TRUE(WaitFor([&] { return server.requested().contains("/clicked"); }));
+  GetParam().back(host);
+  EXPECT_TRUE(WaitFor([&] { return host.onStartPage(); }, 5000))
+      << host.window().browser().page()->url().toString().toStdString() << DumpLog(host);
+  EXPECT_EQ(host.window().dialogs().openCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPages, WayBackTest, ::testing::ValuesIn(kWayBackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dochost::testing
