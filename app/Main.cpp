@@ -257,16 +257,37 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
   }
 
   if (Params.NewWindow) {
-    // A documentation page's pop-up gets a window of its own; the page stays where it is.
+    // A documentation page's pop-up gets a window of its own; the page stays where it is. A
+    // pop-up of a web address goes to the reader's browser instead, when web pages do.
     Params.Cancel = true;
     if (!SentByDocumentation(Params, foreign)) {
       appLog_.Add(u"Refused a new window from " + foreign + u": " + LoggedUrl(url));
     } else if (scheme == u"file" && !IsDocumentationPage(url)) {
       OutsideFileToBrowser(url, true);
+    } else if (OpensWebLinkInBrowser(url, true, webLinks_)) {
+      appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
+      ShellOpen(url);
     } else {
       Params.Popup = true;
     }
     return;
+  }
+
+  // A web address taking a window's top document that no documentation page handed over.
+  if (Params.MainFrame && BrowserCanOpen(url)) {
+    switch (TopWebNavigation(webLinks_, Params.ReaderInputAgeMs)) {
+      case TTopWebNavigation::Load:
+        break;
+      case TTopWebNavigation::Browser:
+        Params.Cancel = true;
+        appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
+        ShellOpen(url);
+        return;
+      case TTopWebNavigation::Refuse:
+        Params.Cancel = true;
+        appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
+        return;
+    }
   }
 
   // Of the local files, only the documentation's own are shown, in the window or a frame.

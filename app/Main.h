@@ -57,6 +57,10 @@ class TForm1 {
   // handed over when the documentation followed it.
   void WebLinkToBrowser(const std::u16string& url, const std::vector<std::u16string>& sources,
                         const std::u16string& topUrl, TWebLinks choice);
+  // Where web pages the documentation leads to open: the platform's default until the start
+  // page's choice is read, then that choice.
+  void SetWebLinks(TWebLinks choice) { webLinks_ = choice; }
+  TWebLinks WebLinks() const { return webLinks_; }
   // Whether a document's window.print() is carried out: only for a documentation page whose
   // frames up to the top are documentation pages too, as for a command. `sources` are the
   // documents from the one that called it up to the top; `topUrl` the top document shown.
@@ -107,6 +111,7 @@ class TForm1 {
   TMainMenu* mainMenuRef_ = &MainMenu1;
 
   TAppLog appLog_;
+  TWebLinks webLinks_ = TWebLinks::Window;
   // Where the command being carried out gets its answer: the top page that sent it.
   TTMSFMXWebBrowser* answerTo_ = nullptr;
   mutable std::optional<TResolvedFolder> documentationFolder_;

@@ -8,6 +8,10 @@ bool ShowsPageDialog(std::u16string_view origin, bool windowShowsDocumentation) 
   return windowShowsDocumentation && SchemeOf(origin) == u"file";
 }
 
+bool RefusedQuestionAnswer(TPageQuestion question) {
+  return question == TPageQuestion::Leave;
+}
+
 bool PopupShowsDocumentation(std::u16string_view url, bool urlIsDocumentation) {
   return urlIsDocumentation || url.empty() || url == u"about:blank";
 }

@@ -15,6 +15,12 @@ namespace dochost {
 // window shows a documentation page (`windowShowsDocumentation`).
 bool ShowsPageDialog(std::u16string_view origin, bool windowShowsDocumentation);
 
+// A page's question that is not shown is answered for the reader: its confirm() no, but the
+// question before leaving it "leave", so a page that is not documentation never keeps the
+// reader from going back to the documentation.
+enum class TPageQuestion { Confirm, Leave };
+bool RefusedQuestionAnswer(TPageQuestion question);
+
 // Whether a pop-up of the documentation shows the documentation now, given its page's address
 // and whether that is a documentation page: a page written into it by script (still the empty
 // page's address) is its opener's, which opened it only as the documentation.

@@ -61,6 +61,10 @@ struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   // engine make, with the document as sender. The engine reports the navigation itself too, a
   // moment earlier or later, without a sender. Not a navigation of its own: nothing is logged.
   bool FileLink = false;
+  // How long ago the reader last clicked or pressed a key in the control's view, in
+  // milliseconds, as the control saw it (a page's script cannot make such input); negative
+  // when never.
+  int ReaderInputAgeMs = -1;
   // The control whose page sent it (a pop-up's, or the window's); answers go to its top page.
   // Null: the window's.
   TTMSFMXWebBrowser* Sender = nullptr;

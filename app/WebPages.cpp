@@ -20,8 +20,17 @@ std::u16string_view Trimmed(std::u16string_view text) {
 
 }  // namespace
 
-TWebLinks WebLinksChoice(std::u16string_view metaContent) {
-  return AsciiLower(Trimmed(metaContent)) == u"browser" ? TWebLinks::Browser : TWebLinks::Window;
+TWebLinks WebLinksChoice(std::u16string_view metaContent, TWebLinks platformDefault) {
+  const std::u16string content = AsciiLower(Trimmed(metaContent));
+  if (content == u"browser") return TWebLinks::Browser;
+  if (content == u"window") return TWebLinks::Window;
+  return platformDefault;
+}
+
+TTopWebNavigation TopWebNavigation(TWebLinks choice, int readerInputAgeMs) {
+  if (choice == TWebLinks::Window) return TTopWebNavigation::Load;
+  return readerInputAgeMs >= 0 && readerInputAgeMs <= kReaderActionMs ? TTopWebNavigation::Browser
+                                                                       : TTopWebNavigation::Refuse;
 }
 
 bool TakesPageIcon(std::u16string_view pageUrl, std::u16string_view startUrl) {

@@ -10,19 +10,33 @@
 
 namespace dochost {
 
-// The line a publisher puts in the start page's head to have links from documentation pages to
-// the web open in the reader's browser:
-//   <meta name="dochost-web-links" content="browser">
+// The line a publisher puts in the start page's head to choose where web pages the
+// documentation leads to open, when not where the platform opens them:
+//   <meta name="dochost-web-links" content="browser">   (or content="window")
 inline constexpr std::u16string_view kWebLinksMetaName = u"dochost-web-links";
 
 enum class TWebLinks {
-  Window,   // the web page loads in the window, with the host's bar over it (the default)
+  Window,   // the web page loads in the window, with the host's bar over it
   Browser,  // the reader's browser gets the address
 };
 
-// The choice the meta element's content makes ("browser", in any case, spaces around it
-// ignored); anything else, or none, keeps web pages in the window.
-TWebLinks WebLinksChoice(std::u16string_view metaContent);
+// The choice the meta element's content makes ("browser" or "window", in any case, spaces
+// around it ignored); anything else, or none, leaves the platform's default: the platform
+// knows whether its engine is fit for the web.
+TWebLinks WebLinksChoice(std::u16string_view metaContent, TWebLinks platformDefault);
+
+// How long after the reader's own click or key press in the window a navigation counts as the
+// reader's doing, as browsers count a page's user activation.
+inline constexpr int kReaderActionMs = 5000;
+
+// What becomes of a navigation of a window's top document to an http or https address that no
+// documentation page handed over (the page-side hook stops those of the documentation itself):
+// a web frame taking the window, for one. With web pages in the window it loads; otherwise the
+// reader's browser gets it only when the reader just clicked or pressed a key in the window
+// (`readerInputAgeMs` ago, negative for never), and it is refused when the page did it by
+// itself.
+enum class TTopWebNavigation { Load, Browser, Refuse };
+TTopWebNavigation TopWebNavigation(TWebLinks choice, int readerInputAgeMs);
 
 // Whether a navigation is handed to the reader's browser: one that a documentation page
 // started (its frames up to the top documentation pages too), to an http or https address,

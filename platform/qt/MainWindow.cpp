@@ -120,8 +120,12 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   reader_->setDocumentationFolder(form_->ExecutableFolder());
   const QUrl startPage(FromU16(form_->StartPageUrl()));
   const QString startAddress = startPage.toString(QUrl::FullyEncoded);
-  auto* webLinks = new WebLinkHandOff(*browser_, startPage,
-                                      startAddress.left(startAddress.lastIndexOf('/') + 1), this);
+  form_->SetWebLinks(kPlatformWebLinks);
+  auto* webLinks =
+      new WebLinkHandOff(*browser_, startPage, startAddress.left(startAddress.lastIndexOf('/') + 1),
+                         kPlatformWebLinks, this);
+  connect(webLinks, &WebLinkHandOff::choiceRead, this,
+          [this](TWebLinks choice) { form_->SetWebLinks(choice); });
   webLinks->handOff = [this](const QString& url, const QStringList& sources, TWebLinks choice) {
     form_->WebLinkToBrowser(ToU16(url), ToU16List(sources), TopUrl(), choice);
   };
@@ -130,6 +134,10 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
     // The top document prints as Ctrl+P does; a frame prints its own document.
     reader_->printFrame(sources.size() > 1 ? QUrl(sources.front()) : QUrl());
   });
+  // The engine's own print request comes from a document the hook could not vouch for: it is
+  // refused, and logged as every refused print.
+  connect(browser_->page(), &QWebEnginePage::printRequested, this,
+          [this] { form_->ScriptMayPrint({}, TopUrl()); });
   if (const TMainMenu* menu = form_->MainMenu()) {
     auto* bar = new QMenuBar(this);
     for (const auto& item : menu->Items)

@@ -56,10 +56,16 @@ const QString kHandOverEvent = QStringLiteral("dochost-handover");
 }  // namespace
 
 QString WebLinksMarkScript(const QString& folderUrl) {
+  // Only the host's script world sees it; the host takes it away again when the start page
+  // chooses the window.
   return QStringLiteral(
-             "Object.defineProperty(window, %1, {value: %2, configurable: false, writable: "
+             "Object.defineProperty(window, %1, {value: %2, configurable: true, writable: "
              "false});")
       .arg(JsonString(kWebLinksProperty), JsonString(folderUrl));
+}
+
+QString WebLinksUnmarkScript() {
+  return QStringLiteral("delete window[%1];").arg(JsonString(kWebLinksProperty));
 }
 
 QString OpenerChainScript() {
@@ -181,8 +187,11 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
 
   // The page's window.print(): the host's stand-in for it in the page's world raises this
   // event on the window whose print() was called.
+  // A document that cannot reach the host (one below a document of another origin) asks the
+  // engine itself, which tells the host of a print that no page it can vouch for asked for.
+  const enginePrint = window.print;
   window.addEventListener('dochost-print', function () {
-    relay('print', String(window.location.href));
+    if (!relay('print', String(window.location.href))) enginePrint.call(window);
   });
 
   // What the page world's stand-ins for window.open and a frame's src hand over, judged as

@@ -19,6 +19,8 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
 // links of documents inside `folderUrl` (the documentation folder's address, ending with '/')
 // to the host, for the reader's browser, rather than letting them load.
 QString WebLinksMarkScript(const QString& folderUrl);
+// Takes that mark away from the top document it is run in.
+QString WebLinksUnmarkScript();
 
 // Injected into every frame's page world as each document is created, before the page's own
 // scripts. Navigations that the hook's Navigation API cannot see (a frame or window still

@@ -62,8 +62,13 @@ void PageDialogs::alert(const QUrl& origin, const QString& text) {
   run(box);
 }
 
+bool PageDialogs::confirmLeaving(const QUrl& origin, const QString& text) {
+  if (!shows(origin)) return RefusedQuestionAnswer(TPageQuestion::Leave);
+  return confirm(origin, text);
+}
+
 bool PageDialogs::confirm(const QUrl& origin, const QString& text) {
-  if (!shows(origin)) return false;
+  if (!shows(origin)) return RefusedQuestionAnswer(TPageQuestion::Confirm);
   QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
                   window_);
   box.setTextFormat(Qt::PlainText);

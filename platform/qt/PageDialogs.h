@@ -26,6 +26,8 @@ class PageDialogs : public QObject {
 
   void alert(const QUrl& origin, const QString& text);
   bool confirm(const QUrl& origin, const QString& text);
+  // The question before leaving the page (the engine asks it through confirm).
+  bool confirmLeaving(const QUrl& origin, const QString& text);
   bool prompt(const QUrl& origin, const QString& text, const QString& defaultValue,
               QString* result);
   // Answers every dialog still open as cancelled.

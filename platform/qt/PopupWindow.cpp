@@ -88,6 +88,9 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
             }
             if (isVisible()) placeAndShow();
           });
+  // Web links go where the opener's go, handed to the window through the opener.
+  browser_->setWebLinksToBrowser(opener.webLinksToBrowser());
+  connect(browser_, &WebBrowser::webLinkStopped, &opener, &WebBrowser::webLinkStopped);
   Serve(*browser_);
   if (decided_) return;
 

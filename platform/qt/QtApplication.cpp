@@ -90,6 +90,10 @@ std::vector<const char*> EngineArguments() {
       "--webEngineArgs",
       // Nothing is written to disk on the engine's own account either.
       "--disable-gpu-shader-disk-cache",
+      // Every site in a renderer process of its own: a web page the documentation frames can
+      // neither reach the documentation's memory nor stop or crash its renderer. The engine
+      // would otherwise keep a web frame in the process of the file page framing it.
+      "--site-per-process",
   };
 }
 

@@ -2,12 +2,14 @@
 
 #include "platform/qt/QtText.h"
 
+#include <QChildEvent>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <algorithm>
 #include <memory>
 
 #include "app/NavigationPolicy.h"
@@ -80,6 +82,16 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
                                         ToU16(startUrl_.toString(QUrl::FullyEncoded))))
       emit startPageIconChanged(icon);
   });
+  connect(page_, &WebPage::windowNavigationBlocked, this, [this](const QString& source) {
+    diagnostic(QStringLiteral("Refused a navigation of the window from %1: not the reader's click")
+                   .arg(source.isEmpty() ? QStringLiteral("no page")
+                                         : FromU16(LoggedUrl(ToU16(source)))));
+  });
+  // The reader's input reaches the widget the view draws the page in, which the view makes
+  // again after the page's renderer stopped.
+  view_->installEventFilter(this);
+  for (QObject* child : view_->children())
+    if (child->isWidgetType()) child->installEventFilter(this);
   new CrashRecovery(
       page_, *hostPages_, [this] { return startUrl_; },
       [this](const QString& line) { diagnostic(line); }, this);
@@ -112,6 +124,38 @@ QString WebBrowser::hostPageShown() const {
   return hostPages_->shown();
 }
 
+void WebBrowser::setWebLinksToBrowser(const QString& folderUrl) {
+  webLinksFolder_ = folderUrl;
+  const QString name = QStringLiteral("dochost-web-links");
+  for (const QWebEngineScript& script : page_->scripts().find(name)) page_->scripts().remove(script);
+  if (folderUrl.isEmpty()) {
+    page_->runJavaScript(WebLinksUnmarkScript(), QWebEngineScript::ApplicationWorld);
+    return;
+  }
+  const QString mark = WebLinksMarkScript(folderUrl);
+  RunInEveryDocument(*page_, name, QWebEngineScript::ApplicationWorld, false, mark);
+  page_->runJavaScript(mark, QWebEngineScript::ApplicationWorld);
+}
+
+bool WebBrowser::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ChildAdded:
+      if (watched == view_) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) child->installEventFilter(this);
+      }
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+      // Spontaneous: the window system's, never one a page or the host made up.
+      if (event->spontaneous()) readerInput_.start();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
 bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
   if (isMainFrame && hostPages_->navigating(url)) return true;
   // Commands and desktop links from pages the hook could vouch for are stopped in the page
@@ -120,6 +164,9 @@ bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
   params.URL = ToU16(url.toString(QUrl::FullyEncoded));
   params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
   params.MainFrame = isMainFrame;
+  params.ReaderInputAgeMs = readerInput_.isValid() ? static_cast<int>(std::min<qint64>(
+                                                         readerInput_.elapsed(), 1 << 30))
+                                                   : -1;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
   const bool accepted = !params.Cancel && EngineLoads(url);
   if (accepted && isMainFrame) hostPages_->left();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -41,6 +42,11 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   // The short name of the host's own page on screen ("page-not-found", "page-keeps-stopping"),
   // or empty while a page of the documentation or the web is shown.
   QString hostPageShown() const;
+  // Has the hook hand the web links of documents inside `folderUrl` (the documentation
+  // folder's address, ending with '/') to the host, for the reader's browser, in every top
+  // document from now on and in the one shown; an empty folder lets them load again.
+  void setWebLinksToBrowser(const QString& folderUrl);
+  QString webLinksToBrowser() const { return webLinksFolder_; }
 
  signals:
   // The icon the start page names (<link rel="icon">), once the engine has it. Other pages'
@@ -65,12 +71,16 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   // The page-side code saw a navigation to a local file, with who started it.
   void fileLinkReported(const QString& url, const QStringList& sources);
   void diagnostic(const QString& line);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QWebEngineView* view_;
   WebPage* page_;
   QWebChannel* channel_;
   HostPages* hostPages_;
   QUrl startUrl_;
+  QString webLinksFolder_;
+  // Since the reader's last click or key press in the view.
+  QElapsedTimer readerInput_;
 };
 
 }  // namespace dochost

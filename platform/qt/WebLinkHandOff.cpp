@@ -2,8 +2,6 @@
 
 #include <QWebEngineScript>
 
-#include "platform/qt/NavigationHook.h"
-#include "platform/qt/PageScripts.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebBrowser.h"
 
@@ -23,11 +21,15 @@ QString MetaScript() {
 }  // namespace
 
 WebLinkHandOff::WebLinkHandOff(WebBrowser& browser, QUrl startPage, QString folderUrl,
-                               QObject* parent)
+                               TWebLinks platformDefault, QObject* parent)
     : QObject(parent),
       browser_(browser),
       startPage_(std::move(startPage)),
-      folderUrl_(std::move(folderUrl)) {
+      folderUrl_(std::move(folderUrl)),
+      platformDefault_(platformDefault),
+      choice_(platformDefault) {
+  // In force from the first document on, the start page's own included.
+  if (choice_ == TWebLinks::Browser) browser_.setWebLinksToBrowser(folderUrl_);
   connect(browser_.page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
     if (ok && !reading_ && browser_.page()->url().adjusted(QUrl::RemoveFragment) == startPage_)
       startPageLoaded();
@@ -42,14 +44,8 @@ void WebLinkHandOff::startPageLoaded() {
   reading_ = true;
   browser_.page()->runJavaScript(
       MetaScript(), QWebEngineScript::ApplicationWorld, [this](const QVariant& content) {
-        choice_ = WebLinksChoice(ToU16(content.toString()));
-        if (choice_ == TWebLinks::Browser) {
-          const QString mark = WebLinksMarkScript(folderUrl_);
-          // Every top document from now on, and the one shown already.
-          RunInEveryDocument(*browser_.page(), QStringLiteral("dochost-web-links"),
-                             QWebEngineScript::ApplicationWorld, false, mark);
-          browser_.page()->runJavaScript(mark, QWebEngineScript::ApplicationWorld);
-        }
+        choice_ = WebLinksChoice(ToU16(content.toString()), platformDefault_);
+        browser_.setWebLinksToBrowser(choice_ == TWebLinks::Browser ? folderUrl_ : QString());
         decided_ = true;
         emit choiceRead(choice_);
       });

@@ -11,16 +11,22 @@ namespace dochost {
 
 class WebBrowser;
 
-// Carries out the publisher's choice, one line in the start page, that the documentation's
-// links to the web open in the reader's browser: reads it when the start page first loads, and
-// from then on marks every top document for the page-side hook, which stops such links in
-// documentation pages and relays them here.
+// Where web pages the documentation leads to open on this platform when the start page does not
+// choose: Linux's engine (Qt 6.4 WebEngine, Chromium 102 with security fixes to 108) is fit
+// for the documentation, not for the web.
+inline constexpr TWebLinks kPlatformWebLinks = TWebLinks::Browser;
+
+// Carries out where the documentation's links to the web open: the platform's default, until
+// the start page's one line chooses otherwise, read when it first loads. While they go to the
+// reader's browser, every top document is marked for the page-side hook, which stops such links
+// in documentation pages and relays them here.
 class WebLinkHandOff : public QObject {
   Q_OBJECT
  public:
   // `startPage` is the documentation's start page; `folderUrl` the documentation folder's
   // address, ending with '/'.
-  WebLinkHandOff(WebBrowser& browser, QUrl startPage, QString folderUrl, QObject* parent);
+  WebLinkHandOff(WebBrowser& browser, QUrl startPage, QString folderUrl,
+                 TWebLinks platformDefault, QObject* parent);
 
   // Decides on a link the hook stopped and carries it out (the window's bridge logs it).
   std::function<void(const QString& url, const QStringList& sources, TWebLinks choice)> handOff;
@@ -38,7 +44,8 @@ class WebLinkHandOff : public QObject {
   WebBrowser& browser_;
   QUrl startPage_;
   QString folderUrl_;
-  TWebLinks choice_ = TWebLinks::Window;
+  TWebLinks platformDefault_;
+  TWebLinks choice_;
   bool reading_ = false;
   bool decided_ = false;
 };

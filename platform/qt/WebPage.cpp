@@ -2,6 +2,8 @@
 
 #include "platform/qt/PageDialogs.h"
 
+#include <QCoreApplication>
+
 namespace dochost {
 
 QWebEnginePage* WebPage::createWindow(WebWindowType) {
@@ -17,6 +19,9 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QStr
   if (message.startsWith(
           QLatin1String("Throttling navigation to prevent the browser from hanging")))
     emit navigationsThrottled(source);
+  if (message.startsWith(QLatin1String("Unsafe attempt to initiate navigation for frame")) &&
+      message.contains(QLatin1String("is targeting its top-level window")))
+    emit windowNavigationBlocked(source);
 }
 
 void WebPage::javaScriptAlert(const QUrl& origin, const QString& text) {
@@ -24,6 +29,11 @@ void WebPage::javaScriptAlert(const QUrl& origin, const QString& text) {
 }
 
 bool WebPage::javaScriptConfirm(const QUrl& origin, const QString& text) {
+  // The engine asks its question before leaving a page through here, in its own words.
+  const QString leaving = QCoreApplication::translate(
+      "QWebEnginePage",
+      "Are you sure you want to leave this page? Changes that you made may not be saved.");
+  if (text == leaving) return !dialogs_ || dialogs_->confirmLeaving(origin, text);
   return dialogs_ && dialogs_->confirm(origin, text);
 }
 

@@ -25,6 +25,9 @@ class WebPage : public QWebEnginePage {
   // The engine stopped navigations of a frame that went beyond its limit; `source` is what
   // the engine names as their source.
   void navigationsThrottled(const QString& source);
+  // The engine stopped a frame of another origin than the top document's from navigating the
+  // window without the reader's click; `source` is what the engine names as that frame.
+  void windowNavigationBlocked(const QString& source);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -56,5 +56,10 @@ TEST(PageDialogs, PopupSpeaksForTheDocumentationOnlyWhileItShowsIt) {
     EXPECT_EQ(PopupShowsDocumentation(c.url, c.urlIsDocumentation), c.shows) << ToUtf8(c.url);
 }
 
+TEST(PageDialogs, RefusedQuestionKeepsNobodyOnThePage) {
+  EXPECT_FALSE(RefusedQuestionAnswer(TPageQuestion::Confirm));
+  EXPECT_TRUE(RefusedQuestionAnswer(TPageQuestion::Leave));
+}
+
 }  // namespace
 }  // namespace dochost::testing

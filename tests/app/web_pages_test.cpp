@@ -13,21 +13,26 @@ namespace {
 struct ChoiceCase {
   const char* name;
   const char16_t* content;
+  TWebLinks platformDefault;
   TWebLinks choice;
 };
 
 const ChoiceCase kChoices[] = {
-    {"Browser", u"browser", TWebLinks::Browser},
-    {"AnyCaseAndSpaces", u"  Browser\n", TWebLinks::Browser},
-    {"Window", u"window", TWebLinks::Window},
-    {"NoMetaElement", u"", TWebLinks::Window},
-    {"AnythingElse", u"browsers", TWebLinks::Window},
+    {"Browser", u"browser", TWebLinks::Window, TWebLinks::Browser},
+    {"AnyCaseAndSpaces", u"  Browser\n", TWebLinks::Window, TWebLinks::Browser},
+    {"Window", u"window", TWebLinks::Browser, TWebLinks::Window},
+    {"WindowInAnyCaseAndSpaces", u"\tWINDOW ", TWebLinks::Browser, TWebLinks::Window},
+    {"WindowWhereItIsTheDefault", u"window", TWebLinks::Window, TWebLinks::Window},
+    {"NoMetaElementWhereTheBrowserIsTheDefault", u"", TWebLinks::Browser, TWebLinks::Browser},
+    {"NoMetaElementWhereTheWindowIsTheDefault", u"", TWebLinks::Window, TWebLinks::Window},
+    {"AnythingElse", u"browsers", TWebLinks::Browser, TWebLinks::Browser},
+    {"AnythingElseWhereTheWindowIsTheDefault", u"windows", TWebLinks::Window, TWebLinks::Window},
 };
 
 class WebLinksChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(WebLinksChoiceTest, PublisherChoiceReadFromTheMetaElement) {
-  EXPECT_EQ(WebLinksChoice(GetParam().content), GetParam().choice);
+  EXPECT_EQ(WebLinksChoice(GetParam().content, GetParam().platformDefault), GetParam().choice);
 }
 
 INSTANTIATE_TEST_SUITE_P(WebPages, WebLinksChoiceTest, ::testing::ValuesIn(kChoices),
@@ -62,6 +67,32 @@ TEST_P(WebLinkHandOffTest, OnlyTheDocumentationsWebLinksGoToTheBrowserAndOnlyWhe
 }
 
 INSTANTIATE_TEST_SUITE_P(WebPages, WebLinkHandOffTest, ::testing::ValuesIn(kHandOffs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A web address taking a window's top document without the documentation's hand-off.
+struct TopWebCase {
+  const char* name;
+  TWebLinks choice;
+  int readerInputAgeMs;
+  TTopWebNavigation result;
+};
+
+const TopWebCase kTopWebCases[] = {
+    {"WebPagesInTheWindow", TWebLinks::Window, -1, TTopWebNavigation::Load},
+    {"ReaderJustClicked", TWebLinks::Browser, 40, TTopWebNavigation::Browser},
+    {"ReaderClickedAMomentAgo", TWebLinks::Browser, kReaderActionMs, TTopWebNavigation::Browser},
+    {"ReaderClickedLongAgo", TWebLinks::Browser, kReaderActionMs + 1, TTopWebNavigation::Refuse},
+    {"ReaderNeverClicked", TWebLinks::Browser, -1, TTopWebNavigation::Refuse},
+};
+
+class TopWebNavigationTest : public ::testing::TestWithParam<TopWebCase> {};
+
+TEST_P(TopWebNavigationTest, WebPageTakesTheWindowOnlyAsTheReaderAsks) {
+  const TopWebCase& c = GetParam();
+  EXPECT_EQ(TopWebNavigation(c.choice, c.readerInputAgeMs), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPages, TopWebNavigationTest, ::testing::ValuesIn(kTopWebCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BarCase {

@@ -1,5 +1,7 @@
 #include "tests/gui/Harness.h"
 
+#include "platform/qt/WebLinkHandOff.h"
+
 #include <signal.h>
 
 #include <QCoreApplication>
@@ -56,7 +58,12 @@ Host::~Host() {
 
 bool Host::show() {
   window_->show();
-  return WaitFor([this] { return loaded_; });
+  if (!WaitFor([this] { return loaded_; })) return false;
+  // Where web links go is read from the start page once it has loaded: a test that follows
+  // one acts on the start page's choice.
+  auto* webLinks = window_->findChild<WebLinkHandOff*>();
+  WaitFor([webLinks] { return !webLinks || webLinks->decided(); }, 3000);
+  return true;
 }
 
 QVariant Host::eval(const QString& script, int timeoutMs) {

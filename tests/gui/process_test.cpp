@@ -70,12 +70,14 @@ TEST(Process, PageStorageLeavesNothingBehind) {
   // The documentation's own page stores what a file page may, then opens a web page that
   // uses every kind of storage a page has.
   std::ofstream(run.docs.path() / "index.htm")
-      << "<!DOCTYPE html><meta charset=\"utf-8\"><script>"
+      << "<!DOCTYPE html><meta charset=\"utf-8\">"
+         "<meta name=\"dochost-web-links\" content=\"window\"><script>"
          "localStorage.setItem('k', 'v'.repeat(100000));"
          "var open = indexedDB.open('db', 1);"
          "open.onupgradeneeded = function () { open.result.createObjectStore('s'); };"
-         "open.onsuccess = open.onerror = function () { location.href = '"
-      << server.url("storage.htm").toStdString() << "'; };</script>";
+         "open.onsuccess = open.onerror = function () { setTimeout(function () {"
+         " location.href = '"
+      << server.url("storage.htm").toStdString() << "'; }, 1000); };</script>";
   fs::permissions(run.docs.path() / "index.htm", fs::perms::owner_read | fs::perms::owner_write |
                                                      fs::perms::group_read |
                                                      fs::perms::others_read);

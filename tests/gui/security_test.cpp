@@ -306,6 +306,16 @@ TEST(SampleStartPage, WebPageInItsFrameNeitherSetsTheTitleNorHearsAnAnswer) {
   LocalWebServer server(FixturePath("security-web"));
   Host host;
   fs::copy(fs::path(DOCHOST_SAMPLE_DOCS), host.folder(), fs::copy_options::recursive);
+  // The publisher keeps web pages in the window, where one can reach the frame.
+  const fs::path index = host.folder() / "index.htm";
+  std::string start;
+  {
+    std::ifstream in(index);
+    start.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  start.replace(start.find("</title>"), 8,
+                "</title>\n<meta name=\"dochost-web-links\" content=\"window\">");
+  std::ofstream(index) << start;
   ASSERT_TRUE(host.show());
   // The manual's own page reports itself, and the title follows it.
   ASSERT_TRUE(WaitFor([&] { return host.window().windowTitle().contains("Overview"); }))
