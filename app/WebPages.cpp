@@ -46,6 +46,11 @@ bool OpensWebLinkInBrowser(std::u16string_view url, bool fromDocumentation, TWeb
   return choice == TWebLinks::Browser && fromDocumentation && BrowserCanOpen(url);
 }
 
+std::u16string ShownAddress(std::u16string_view url, std::u16string_view origin) {
+  if (IsEmptyDocument(url) && BrowserCanOpen(origin)) return std::u16string(origin) + u"/";
+  return std::u16string(url);
+}
+
 bool ShowsWebBar(std::u16string_view topUrl, bool documentation) {
   if (documentation || topUrl.empty()) return false;
   const std::u16string scheme = SchemeOf(topUrl);

@@ -43,6 +43,13 @@ TTopWebNavigation TopWebNavigation(TWebLinks choice, int readerInputAgeMs);
 // when the publisher chose so.
 bool OpensWebLinkInBrowser(std::u16string_view url, bool fromDocumentation, TWebLinks choice);
 
+// What the bar judges and names for the document a window or frame shows (`url`): the address,
+// or, for an empty document (about:blank) that a page wrote, the origin of the page that made it
+// (`origin`, as the engine gives the document's own origin): a web page that wrote a page of its
+// own into the documentation's window is named as the web page it is. An empty document of the
+// documentation or of nobody stays itself.
+std::u16string ShownAddress(std::u16string_view url, std::u16string_view origin);
+
 // Whether the host's bar shows over the top page: whenever it is neither documentation nor one
 // of the host's own pages, nor nothing yet.
 bool ShowsWebBar(std::u16string_view topUrl, bool documentation);

@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <vector>
 
+#include "app/NavigationPolicy.h"
 #include "app/WebPages.h"
 #include "platform/qt/QtText.h"
 
@@ -34,7 +36,7 @@ WebBar::WebBar(QWebEngineView* view, QWidget* parent, const THostLanguage& langu
   layout->addWidget(browser_);
   connect(back_, &QPushButton::clicked, this, &WebBar::backToDocumentation);
   connect(browser_, &QPushButton::clicked, this, [this] {
-    if (openInBrowser) openInBrowser(view_->page()->url());
+    if (openInBrowser) openInBrowser(QUrl(shownAddress_));
   });
   connect(view_->page(), &QWebEnginePage::urlChanged, this, &WebBar::pageChanged);
   hide();
@@ -42,6 +44,22 @@ WebBar::WebBar(QWebEngineView* view, QWidget* parent, const THostLanguage& langu
 
 void WebBar::pageChanged(const QUrl& url) {
   const std::u16string address = ToU16(url.toString(QUrl::FullyEncoded));
+  if (!IsEmptyDocument(address)) {
+    decide(url, address);
+    return;
+  }
+  // What an empty document shows is what the page that made it wrote: the engine knows whose
+  // it is, and the page's own scripts cannot change that.
+  hide();
+  view_->page()->runJavaScript(QStringLiteral("self.origin"), QWebEngineScript::ApplicationWorld,
+                               [this, url](const QVariant& origin) {
+                                 if (view_->page()->url() != url) return;
+                                 decide(url, ShownAddress(ToU16(url.toString(QUrl::FullyEncoded)),
+                                                          ToU16(origin.toString())));
+                               });
+}
+
+void WebBar::decide(const QUrl& url, const std::u16string& address) {
   const bool documentation = isDocumentation && isDocumentation(url);
   if (!ShowsWebBar(address, documentation)) {
     hide();
@@ -51,6 +69,7 @@ void WebBar::pageChanged(const QUrl& url) {
   place_->setText(FromU16(HostTextWith(language_, THostText::OutsideDocumentation, ToU16(where))));
   place_->setToolTip(where);
   browser_->setVisible(BrowserCanOpen(address));
+  shownAddress_ = FromU16(address);
   show();
 }
 

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QUrl>
 #include <functional>
+#include <string>
 
 #include "app/HostText.h"
 
@@ -37,12 +38,16 @@ class WebBar : public QFrame {
 
  private:
   void pageChanged(const QUrl& url);
+  // Shows or hides the bar for the document at `url`, judged as `address` (ShownAddress).
+  void decide(const QUrl& url, const std::u16string& address);
 
   QWebEngineView* view_;
   const THostLanguage& language_;
   QLabel* place_;
   QPushButton* back_;
   QPushButton* browser_;
+  // What the bar names, which "Open in your browser" opens.
+  QString shownAddress_;
 };
 
 }  // namespace dochost

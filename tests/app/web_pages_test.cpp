@@ -130,6 +130,33 @@ TEST_P(WebBarTest, BarShowsWhileTheTopPageIsNotDocumentation) {
 INSTANTIATE_TEST_SUITE_P(WebPages, WebBarTest, ::testing::ValuesIn(kBars),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An empty document is judged by the page that made it: a web page's written page gets the bar,
+// named after that page's site; the documentation's (a print view, a pop-up it wrote) does not.
+TEST(WebPages, EmptyDocumentIsShownAsThePageThatMadeIt) {
+  const struct {
+    const char16_t* url;
+    const char16_t* origin;
+    const char16_t* shown;
+    bool bar;
+  } cases[] = {
+      {u"about:blank", u"https://licence.example", u"https://licence.example/", true},
+      {u"about:blank#x", u"http://127.0.0.1:8080", u"http://127.0.0.1:8080/", true},
+      {u"about:srcdoc", u"https://licence.example", u"https://licence.example/", true},
+      {u"about:blank", u"file://", u"about:blank", false},
+      {u"about:blank", u"null", u"about:blank", false},
+      {u"about:blank", u"", u"about:blank", false},
+      {u"https://docs.example.com/", u"https://docs.example.com", u"https://docs.example.com/",
+       true},
+  };
+  for (const auto& c : cases) {
+    const std::u16string shown = ShownAddress(c.url, c.origin);
+    EXPECT_EQ(ToUtf8(shown), ToUtf8(c.shown)) << ToUtf8(c.url) << " " << ToUtf8(c.origin);
+    EXPECT_EQ(ShowsWebBar(shown, false), c.bar) << ToUtf8(c.url) << " " << ToUtf8(c.origin);
+  }
+  EXPECT_EQ(ToUtf8(WhereTheReaderIs(ShownAddress(u"about:blank", u"https://licence.example"))),
+            "licence.example");
+}
+
 struct BackCase {
   const char* name;
   std::vector<bool> documentation;

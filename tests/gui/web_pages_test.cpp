@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWebEngineView>
@@ -248,6 +249,28 @@ TEST_P(WayBackTest, WebPageAskingBeforeItIsLeftKeepsNobody) {
 
 INSTANTIATE_TEST_SUITE_P(WebPages, WayBackTest, ::testing::ValuesIn(kWayBackCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// A web page in a documentation pop-up (web pages kept in the window) empties the
+// documentation's window and writes a page of its own into it, dressed as the manual: the window
+// says where the reader is, as for any web page.
+TEST(WebPages, PageAWebPageWroteIntoTheWindowHasTheBar) {
+  LocalWebServer server(FixturePath("web-pages-web"));
+  WebPagesHost host("web-pages-window");
+  ASSERT_TRUE(host.open());
+  ASSERT_FALSE(host.window().webBar().isVisible());
+  host.eval(QStringLiteral("window.open('%1'); true").arg(server.url("writer.htm")));
+  ASSERT_TRUE(WaitFor([&] { return server.requested().contains("/written"); })) << DumpLog(host);
+  ASSERT_TRUE(WaitFor([&] { return host.window().webBar().isVisible(); })) << DumpLog(host);
+  EXPECT_TRUE(host.window().webBar().place()->text().contains("127.0.0.1"))
+      << host.window().webBar().place()->text().toStdString();
+  EXPECT_TRUE(host.eval("document.title").toString() == "Manual");
+}
 
 }  // namespace
 }  // namespace dochost::testing
