@@ -214,6 +214,29 @@ TEST(Process, EndsWhenAskedWhileTheLogConfirmationIsUp) {
     EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
 }
 
+// Closed while a framed web page opens blank pop-ups in bursts, and the host judges them, the
+// host ends as it should and takes its private folder with it.
+TEST(Process, EndsCleanlyDuringAPopupFlood) {
+  LocalWebServer server(FixturePath("security-web"));
+  Start start;
+  start.fixture = {};
+  start.files = {{"index.htm",
+                  "<!DOCTYPE html><meta charset=\"utf-8\"><iframe src=\"" +
+                      server.url("hostile.htm").toStdString() +
+                      "\" onload=\"this.contentWindow.postMessage('popupflood', '*')\"></iframe>"}};
+  HostProcess run(start);
+  const auto bursts = [&] {
+    int count = 0;
+    for (const QString& path : server.requested()) count += path.startsWith("/popups-done");
+    return count;
+  };
+  ASSERT_TRUE(WaitFor([&] { return bursts() >= 3; }, 60000));
+  ASSERT_TRUE(run.end());
+  EXPECT_EQ(run.process.exitCode(), 0);
+  for (const std::string& name : Listing(run.temp.path()))
+    EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
+}
+
 // Private folders of the user's hosts that were killed (SIGKILL leaves them) are removed at
 // start; those of running hosts, of other users and links named like them stay.
 TEST(Process, RemovesPrivateFoldersOfKilledHostsAtStart) {
