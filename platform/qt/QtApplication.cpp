@@ -40,12 +40,16 @@ void KeepPluginsOutOfTheDocumentationFolder(const QString& folder) {
 
 // A request to end (the session ending, Ctrl+C in a terminal) closes the window as the reader
 // would, so that the close step runs and the engine's private folder is removed.
-void CloseOnQuitSignals(QWidget& window) {
+void CloseOnQuitSignals(QWidget& window, QtApplication& application) {
   const int requests = WatchQuitSignals();
   if (requests < 0) return;
   auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, &window);
-  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, requests] {
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, &application,
+                                                                   requests] {
     TakeQuitSignal(requests);
+    // Nobody is there to answer what the close step would say (the log's "Log file
+    // written!"): the host ends once it is done.
+    application.EndWithoutWaiting();
     // A box waiting for the reader (the log's "Log file written!", a page's dialog) would keep
     // the host running: it is answered first, and the close step goes on.
     for (int open = 0; open < 16; ++open) {
@@ -72,6 +76,7 @@ void QtApplication::SetTitle(const std::u16string& title) {
 }
 
 void QtApplication::ShowMessage(const std::u16string& text) {
+  if (endWithoutWaiting_) return;
   QMessageBox box(QMessageBox::NoIcon, title_, FromU16(text), QMessageBox::Ok);
   box.exec();
 }
@@ -79,6 +84,7 @@ void QtApplication::ShowMessage(const std::u16string& text) {
 void QtApplication::ShowError(const std::u16string& text) {
   // Also for whoever started the host from a terminal or a script, which see no window.
   std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+  if (endWithoutWaiting_) return;
   QMessageBox box(QMessageBox::Critical, title_, FromU16(text), QMessageBox::Ok);
   box.exec();
 }
@@ -172,7 +178,7 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
     profile.setPersistentStoragePath(engineFolder.filePath(QStringLiteral("storage")));
     profile.setCachePath(engineFolder.filePath(QStringLiteral("cache")));
     MainWindow window(application, system, locale, &profile);
-    CloseOnQuitSignals(window);
+    CloseOnQuitSignals(window, application);
     window.show();
     result = app.exec();
   }

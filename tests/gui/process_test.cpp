@@ -198,17 +198,17 @@ TEST(Process, EnvironmentCannotServeTheWindowOverTheNetwork) {
   }
 }
 
-// Asked to end while the log's confirmation waits for the reader, the host ends.
-TEST(Process, EndsWhenAskedWhileTheLogConfirmationIsUp) {
+// Asked to end, with -log, the host writes the log and ends: nobody is there to answer its
+// confirmation, and a second request (or the SIGKILL that follows one) would find it waiting.
+TEST(Process, EndsAfterWritingTheLogWhenAskedOnce) {
   Start start;
   start.arguments = {"-log"};
   HostProcess run(start);
   ASSERT_TRUE(run.shown());
-  // The first request closes the window: the log is written and the box comes up.
   ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(run.docs.path() / "log.txt"); }, 30000));
-  WaitFor([] { return false; }, 1000);
-  EXPECT_TRUE(run.end());
+  ASSERT_TRUE(WaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 30000));
+  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_TRUE(fs::exists(run.docs.path() / "log.txt"));
   // The private folder went with it.
   for (const std::string& name : Listing(run.temp.path()))
     EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
