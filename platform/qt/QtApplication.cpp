@@ -114,6 +114,7 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   // What must be kept on disk while the host runs, even off the record (a page's databases,
   // caches, service workers, the font cache) goes to one private folder (mode 0700), removed
   // when the window closes. Made before anything starts that could write elsewhere.
+  UseSoundTemporaryFolder();
   RemoveStalePrivateFolders(ToU16(QDir::tempPath()));
   QTemporaryDir engineFolder(QDir::tempPath() + QStringLiteral("/dochost-XXXXXX"));
   if (engineFolder.isValid()) UsePrivateFolder(ToU16(engineFolder.path()));

@@ -237,6 +237,37 @@ TEST(Process, EndsCleanlyDuringAPopupFlood) {
     EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
 }
 
+// A temporary folder that is missing or named by a relative path would have the private
+// folder, and what Qt keeps for a session without a runtime folder, made in the root.
+class TemporaryFolderTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TemporaryFolderTest, NothingIsMadeInTheRoot) {
+  const auto rootEntries = [] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator("/")) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("dochost-", 0) == 0 || name.rfind("runtime-", 0) == 0) names.insert(name);
+    }
+    return names;
+  };
+  const auto before = rootEntries();
+  Start start;
+  start.environment = {{"TMPDIR", GetParam()}, {"XDG_RUNTIME_DIR", ""}};
+  HostProcess run(start);
+  ASSERT_TRUE(run.shown());
+  EXPECT_EQ(rootEntries(), before);
+  ASSERT_TRUE(run.end());
+  EXPECT_EQ(rootEntries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, TemporaryFolderTest,
+                         ::testing::Values("/nonexistent-dochost-temp", "relative/temp", ""),
+                         [](const auto& info) {
+                           return std::string(info.index == 0   ? "Missing"
+                                              : info.index == 1 ? "Relative"
+                                                                : "Empty");
+                         });
+
 // Private folders of the user's hosts that were killed (SIGKILL leaves them) are removed at
 // start; those of running hosts, of other users and links named like them stay.
 TEST(Process, RemovesPrivateFoldersOfKilledHostsAtStart) {
