@@ -44,8 +44,9 @@ void StartHelperThroughLoaderWhereNeeded(const std::u16string& helper,
                                          const std::u16string& resources,
                                          const std::u16string& locales);
 
-// After: a descriptor that becomes readable each time the system asks the host to end (the
-// session ending, Ctrl+C in a terminal), or -1 where requests come another way (Windows).
+// Before, first of all: a descriptor that becomes readable each time the system asks the host
+// to end (the session ending, Ctrl+C in a terminal), or -1 where requests come another way
+// (Windows). Requests that come before anything reads it wait there.
 int WatchQuitSignals();
 
 // Takes one request off WatchQuitSignals' descriptor.

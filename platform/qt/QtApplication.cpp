@@ -40,8 +40,7 @@ void KeepPluginsOutOfTheDocumentationFolder(const QString& folder) {
 
 // A request to end (the session ending, Ctrl+C in a terminal) closes the window as the reader
 // would, so that the close step runs and the engine's private folder is removed.
-void CloseOnQuitSignals(QWidget& window, QtApplication& application) {
-  const int requests = WatchQuitSignals();
+void CloseOnQuitSignals(QWidget& window, QtApplication& application, int requests) {
   if (requests < 0) return;
   auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, &window);
   QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, &application,
@@ -63,6 +62,18 @@ void CloseOnQuitSignals(QWidget& window, QtApplication& application) {
     }
     window.close();
   });
+}
+
+// The private folder while the host runs: a fatal error of Qt's (no display to connect to, no
+// platform plugin) ends the process at once, without the close step that removes it.
+QString privateFolderToRemove;
+QtMessageHandler qtsOwnHandler = nullptr;
+
+void RemovePrivateFolderOnFatalError(QtMsgType type, const QMessageLogContext& context,
+                                     const QString& message) {
+  if (type == QtFatalMsg && !privateFolderToRemove.isEmpty())
+    QDir(privateFolderToRemove).removeRecursively();
+  if (qtsOwnHandler) qtsOwnHandler(type, context, message);
 }
 
 }  // namespace
@@ -106,6 +117,8 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   argv.push_back(nullptr);
   int argc = static_cast<int>(arguments.size());
 
+  // Requests to end that come while the host starts wait until the window can close.
+  const int quitRequests = WatchQuitSignals();
   ClearForeignVariables();
   // Pages are read out by screen readers: on Linux the engine builds a page's accessibility
   // tree, once the desktop's accessibility is on, only when this is set. The host's own choice.
@@ -117,7 +130,11 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   UseSoundTemporaryFolder();
   RemoveStalePrivateFolders(ToU16(QDir::tempPath()));
   QTemporaryDir engineFolder(QDir::tempPath() + QStringLiteral("/dochost-XXXXXX"));
-  if (engineFolder.isValid()) UsePrivateFolder(ToU16(engineFolder.path()));
+  if (engineFolder.isValid()) {
+    UsePrivateFolder(ToU16(engineFolder.path()));
+    privateFolderToRemove = engineFolder.path();
+    qtsOwnHandler = qInstallMessageHandler(RemovePrivateFolderOnFatalError);
+  }
   // Started through the dynamic loader, the system names the loader as the running program:
   // Qt would look for its parts (the folder the built-in qt.conf is relative to) beside it.
   if (const std::u16string program = ProgramStartedByLoader(); !program.empty())
@@ -179,7 +196,7 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
     profile.setPersistentStoragePath(engineFolder.filePath(QStringLiteral("storage")));
     profile.setCachePath(engineFolder.filePath(QStringLiteral("cache")));
     MainWindow window(application, system, locale, &profile);
-    CloseOnQuitSignals(window, application);
+    CloseOnQuitSignals(window, application, quitRequests);
     window.show();
     result = app.exec();
   }

@@ -237,6 +237,38 @@ TEST(Process, EndsCleanlyDuringAPopupFlood) {
     EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
 }
 
+// A host that cannot start (no display to show its window on) or is asked to end the moment it
+// starts takes its private folder with it all the same.
+struct EarlyEndCase {
+  const char* name;
+  std::vector<std::pair<QString, QString>> environment;
+  int signalAfterMs;  // a SIGTERM this long after the start; -1 for none
+};
+
+class EarlyEndTest : public ::testing::TestWithParam<EarlyEndCase> {};
+
+TEST_P(EarlyEndTest, LeavesNoPrivateFolder) {
+  Start start;
+  start.environment = GetParam().environment;
+  HostProcess run(start);
+  ASSERT_TRUE(run.process.waitForStarted(30000));
+  if (GetParam().signalAfterMs >= 0) {
+    WaitFor([] { return false; }, GetParam().signalAfterMs);
+    ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
+  }
+  ASSERT_TRUE(WaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 30000));
+  for (const std::string& name : Listing(run.temp.path()))
+    EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Process, EarlyEndTest,
+    ::testing::Values(
+        EarlyEndCase{"NoDisplay", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}}, -1},
+        EarlyEndCase{"SignalAtOnce", {}, 0}, EarlyEndCase{"SignalAfter50Ms", {}, 50},
+        EarlyEndCase{"SignalAfter150Ms", {}, 150}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A temporary folder that is missing or named by a relative path would have the private
 // folder, and what Qt keeps for a session without a runtime folder, made in the root.
 class TemporaryFolderTest : public ::testing::TestWithParam<const char*> {};
