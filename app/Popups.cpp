@@ -66,4 +66,8 @@ TPopupPlan PlanPopup(bool fromDocumentation, const TWindowFeatures& asked, const
   return {true, FitToArea(client, available)};
 }
 
+bool ScriptMayOpenWindows(int waiting, bool oneDidNotOpen) {
+  return !oneDidNotOpen && waiting < kPopupsWaitingAtMost;
+}
+
 }  // namespace dochost

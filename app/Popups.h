@@ -39,4 +39,17 @@ inline constexpr int kPopupOffset = 30;
 TPopupPlan PlanPopup(bool fromDocumentation, const TWindowFeatures& asked, const TRect& opener,
                      const TRect& available);
 
+// How many of a page's new windows may wait for the host's decision at once. Each one the
+// engine makes costs the page's renderer and the host a window of their own until it is judged;
+// a documentation page opens one or a few at a time.
+inline constexpr int kPopupsWaitingAtMost = 20;
+
+// Whether the engine may make the new windows a page's script asks for without the reader's
+// action (a click, a key): not while as many of the page's new windows wait for the host's
+// decision as it allows, and not once one of them did not open since the page last loaded its
+// top document (a foreign document in it asks for windows, and would have the engine make each one
+// again and again for the host to refuse). The engine then refuses them itself before it
+// makes anything; what the reader opens still reaches the host.
+bool ScriptMayOpenWindows(int waiting, bool oneDidNotOpen);
+
 }  // namespace dochost

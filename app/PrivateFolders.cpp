@@ -13,6 +13,11 @@ constexpr std::int64_t kUnlockedGraceSeconds = 24 * 60 * 60;
 
 }  // namespace
 
+std::u16string TemporaryFolder(std::u16string_view tmpdir, bool isFolder) {
+  if (isFolder && !tmpdir.empty() && tmpdir.front() == u'/') return std::u16string(tmpdir);
+  return u"/tmp";
+}
+
 bool IsPrivateFolderName(std::u16string_view name) {
   if (name.size() != kPrefix.size() + kRandomLength || name.substr(0, kPrefix.size()) != kPrefix)
     return false;

@@ -15,6 +15,12 @@ struct TTempEntry {
   std::int64_t ageSeconds = 0;  // since the folder last changed
 };
 
+// The folder the host's temporary files go to, and everything it starts keeps its own in: the
+// one TMPDIR names where that is an existing folder named by an absolute path (`isFolder`
+// says whether it is one), otherwise /tmp. A missing or relative one would put them in the
+// root, or wherever the host was started.
+std::u16string TemporaryFolder(std::u16string_view tmpdir, bool isFolder);
+
 // The name of a host's private folder: "dochost-" and six letters or digits.
 bool IsPrivateFolderName(std::u16string_view name);
 

@@ -16,6 +16,10 @@ void ClearForeignVariables();
 // nothing there.
 void DisableShaderDiskCaches();
 
+// Before: makes the temporary folder a sound one (TemporaryFolder), for the host, Qt and the
+// engine alike, and returns it; empty where the system has its own rule (Windows).
+std::u16string UseSoundTemporaryFolder();
+
 // Before: removes from the temporary folder `temp` the private folders of the user's hosts
 // that were killed before they could remove them (IsStalePrivateFolder).
 void RemoveStalePrivateFolders(const std::u16string& temp);
@@ -23,7 +27,8 @@ void RemoveStalePrivateFolders(const std::u16string& temp);
 // Before: makes the fresh private folder `folder` the one the host and the desktop's
 // libraries keep their files in: it is locked for as long as the host runs, and the home and
 // font cache the libraries write to lie inside it. Nothing on Windows, where neither writes
-// there.
+// there. Where the session has no runtime folder, Qt keeps the one it would make in the
+// temporary folder (and leave there) inside it too.
 void UsePrivateFolder(const std::u16string& folder);
 
 // Before: whether a GPU driver is there to draw with: on Linux a DRM render node, or NVIDIA's
@@ -39,8 +44,9 @@ void StartHelperThroughLoaderWhereNeeded(const std::u16string& helper,
                                          const std::u16string& resources,
                                          const std::u16string& locales);
 
-// After: a descriptor that becomes readable each time the system asks the host to end (the
-// session ending, Ctrl+C in a terminal), or -1 where requests come another way (Windows).
+// Before, first of all: a descriptor that becomes readable each time the system asks the host
+// to end (the session ending, Ctrl+C in a terminal), or -1 where requests come another way
+// (Windows). Requests that come before anything reads it wait there.
 int WatchQuitSignals();
 
 // Takes one request off WatchQuitSignals' descriptor.

@@ -170,6 +170,15 @@ void DisableShaderDiskCaches() {
   setenv("__GL_SHADER_DISK_CACHE", "0", 1);
 }
 
+std::u16string UseSoundTemporaryFolder() {
+  const char* tmpdir = getenv("TMPDIR");
+  struct stat status = {};
+  const bool isFolder = tmpdir && ::stat(tmpdir, &status) == 0 && S_ISDIR(status.st_mode);
+  const std::u16string folder = TemporaryFolder(FromUtf8(tmpdir ? tmpdir : ""), isFolder);
+  setenv("TMPDIR", ToUtf8(folder).c_str(), 1);
+  return folder;
+}
+
 void RemoveStalePrivateFolders(const std::u16string& temp) {
   const std::string folder = ToUtf8(temp);
   DIR* dir = ::opendir(folder.c_str());
@@ -201,6 +210,12 @@ void RemoveStalePrivateFolders(const std::u16string& temp) {
 void UsePrivateFolder(const std::u16string& folder) {
   const std::string path = ToUtf8(folder);
   LockPrivateFolder(path);
+  // Without a runtime folder of the session, Qt would make one of its own in the temporary
+  // folder and leave it there.
+  if (IsEmptyVariable("XDG_RUNTIME_DIR")) {
+    const std::string runtime = JoinPath(path, "runtime");
+    if (::mkdir(runtime.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  }
   KeepFontCacheIn(path, KeepHomeIn(path));
 }
 

@@ -40,6 +40,10 @@ void DisableShaderDiskCaches() {
 // A Windows host keeps no lock in its private folder, so nothing tells a killed host's folder
 // from a running one's and none is removed; neither the engine's certificate store nor
 // fontconfig, which write to the user's home on Linux, is used there.
+std::u16string UseSoundTemporaryFolder() {
+  return {};
+}
+
 void RemoveStalePrivateFolders(const std::u16string&) {}
 
 void UsePrivateFolder(const std::u16string&) {}

@@ -245,7 +245,9 @@ TLinuxSystem::TLinuxSystem(int argc, char** argv) {
 
 std::u16string TLinuxSystem::ShellOpen(const std::u16string& target) {
   // xdg-open applies the user's own associations. It is looked up here, before forking, so
-  // that the child only has to exec; the target is one argument and no shell reads it.
+  // that the child only has to exec; the target is one argument and no shell reads it. Only
+  // absolute entries of PATH are searched: an empty or relative one names the folder the host
+  // was started in, perhaps the documentation's own, as the launcher holds too.
   const char* pathVariable = getenv("PATH");
   std::string program;
   std::string dirs = pathVariable ? pathVariable : "/usr/local/bin:/usr/bin:/bin";
@@ -253,8 +255,8 @@ std::u16string TLinuxSystem::ShellOpen(const std::u16string& target) {
   while (start <= dirs.size()) {
     const auto end = std::min(dirs.find(':', start), dirs.size());
     const std::string dir = dirs.substr(start, end - start);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/xdg-open";
-    if (access(candidate.c_str(), X_OK) == 0) {
+    const std::string candidate = dir + "/xdg-open";
+    if (!dir.empty() && dir[0] == '/' && access(candidate.c_str(), X_OK) == 0) {
       program = candidate;
       break;
     }

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "app/PageDialogs.h"
@@ -28,10 +29,50 @@ TRect ToRect(const QRect& rect) {
 
 }  // namespace
 
+// Keeps the engine's leave to make the new windows a page's script asks for as app/ says
+// (ScriptMayOpenWindows): counts the page's new windows that wait for the host's decision, and
+// remembers one that did not open until the page loads a top document again.
+class PopupWindow::ScriptWindows : public QObject {
+ public:
+  explicit ScriptWindows(WebPage* page) : QObject(page), page_(page) {
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+      oneDidNotOpen_ = false;
+      apply();
+    });
+  }
+  void waiting() {
+    ++waiting_;
+    apply();
+  }
+  void decided(bool opened) {
+    --waiting_;
+    if (!opened) oneDidNotOpen_ = true;
+    apply();
+  }
+  void gone() {
+    --waiting_;
+    apply();
+  }
+
+ private:
+  void apply() {
+    page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows,
+                                    ScriptMayOpenWindows(waiting_, oneDidNotOpen_));
+  }
+
+  WebPage* page_;
+  int waiting_ = 0;
+  bool oneDidNotOpen_ = false;
+};
+
 void PopupWindow::Serve(WebBrowser& browser) {
+  auto* scriptWindows = new ScriptWindows(browser.page());
   connect(browser.page(), &WebPage::newWindowRequested, &browser,
-          [&browser](QWebEnginePage** page) {
-            *page = (new PopupWindow(browser, false))->browser_->page();
+          [&browser, scriptWindows](QWebEnginePage** page) {
+            auto* popup = new PopupWindow(browser, false);
+            popup->scriptWindows_ = scriptWindows;
+            scriptWindows->waiting();
+            *page = popup->browser_->page();
           });
   connect(&browser, &WebBrowser::popupRequested, &browser,
           [&browser](const QString& url, const QString& features) {
@@ -48,6 +89,8 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
       browser_(new WebBrowser(opener.page()->profile(), this)),
       decided_(decided) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // The opener goes first when the window that holds both closes: nothing here asks it then.
+  connect(&opener, &QObject::destroyed, this, [this] { openerGone_ = true; });
   // Closing the main window ends the host, whatever pop-ups are open.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowIcon(opener.view()->window()->windowIcon());
@@ -74,7 +117,7 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
       decideWhenReady();
       return;
     }
-    if (opener_.OnBeforeNavigate) opener_.OnBeforeNavigate(params);
+    if (!openerGone_ && opener_.OnBeforeNavigate) opener_.OnBeforeNavigate(params);
   };
   connect(browser_->page(), &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
   connect(browser_->page(), &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
@@ -95,8 +138,10 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
   if (decided_) return;
 
   QTimer::singleShot(0, this, [this] {
+    // The engine may answer while the page is being torn down, this window with it.
     browser_->page()->runJavaScript(OpenerChainScript(), QWebEngineScript::ApplicationWorld,
-                                    [this](const QVariant& result) {
+                                    [this, alive = alive_](const QVariant& result) {
+                                      if (!*alive) return;
                                       for (const QVariant& v : result.toList())
                                         openerChain_.append(v.toString());
                                       chainKnown_ = true;
@@ -109,6 +154,11 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
   });
 }
 
+PopupWindow::~PopupWindow() {
+  *alive_ = false;
+  if (!decided_ && scriptWindows_) scriptWindows_->gone();
+}
+
 void PopupWindow::closeEvent(QCloseEvent* event) {
   // A page waiting for its dialog's answer never holds the pop-up open.
   if (dialogs_) dialogs_->closeAll();
@@ -116,7 +166,7 @@ void PopupWindow::closeEvent(QCloseEvent* event) {
 }
 
 void PopupWindow::decideWhenReady() {
-  if (decided_ || !chainKnown_ || (firstUrl_.isEmpty() && !urlWaitOver_)) return;
+  if (decided_ || openerGone_ || !chainKnown_ || (firstUrl_.isEmpty() && !urlWaitOver_)) return;
   decided_ = true;
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(firstUrl_.isEmpty() ? QStringLiteral("about:blank") : firstUrl_);
@@ -124,8 +174,10 @@ void PopupWindow::decideWhenReady() {
   params.TopURL = params.SourceChain.empty() ? std::u16string() : params.SourceChain.back();
   params.NewWindow = true;
   if (opener_.OnBeforeNavigate) opener_.OnBeforeNavigate(params);
+  if (scriptWindows_) scriptWindows_->decided(params.Popup);
   if (!params.Popup) {
-    // Refused, or a command carried out: the window never shows.
+    // Refused, or a command carried out: the window never shows, and its page goes with it.
+    hide();
     deleteLater();
     return;
   }

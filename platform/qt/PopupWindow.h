@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+#include <memory>
 
 #include "app/Popups.h"
 
@@ -22,6 +24,7 @@ class PopupWindow : public QWidget {
   // waits here until the handler has judged its opener) and by the links and noopener calls the
   // handler has already let open.
   static void Serve(WebBrowser& browser);
+  ~PopupWindow() override;
 
   WebBrowser& browser() const { return *browser_; }
 
@@ -29,6 +32,8 @@ class PopupWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  class ScriptWindows;
+
   PopupWindow(WebBrowser& opener, bool decided);
   // Judges the engine's new window once its opener is known and its first address has come
   // (or plainly has not).
@@ -39,6 +44,11 @@ class PopupWindow : public QWidget {
   WebBrowser* browser_;
   PageDialogs* dialogs_ = nullptr;
   bool decided_;
+  bool openerGone_ = false;
+  // False once the window is being destroyed, for the engine's late answers.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The opener page's count of its new windows waiting, while this one waits.
+  QPointer<ScriptWindows> scriptWindows_;
   bool chainKnown_ = false;
   bool urlWaitOver_ = false;
   QStringList openerChain_;

@@ -40,12 +40,15 @@ void KeepPluginsOutOfTheDocumentationFolder(const QString& folder) {
 
 // A request to end (the session ending, Ctrl+C in a terminal) closes the window as the reader
 // would, so that the close step runs and the engine's private folder is removed.
-void CloseOnQuitSignals(QWidget& window) {
-  const int requests = WatchQuitSignals();
+void CloseOnQuitSignals(QWidget& window, QtApplication& application, int requests) {
   if (requests < 0) return;
   auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, &window);
-  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, requests] {
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, &application,
+                                                                   requests] {
     TakeQuitSignal(requests);
+    // Nobody is there to answer what the close step would say (the log's "Log file
+    // written!"): the host ends once it is done.
+    application.EndWithoutWaiting();
     // A box waiting for the reader (the log's "Log file written!", a page's dialog) would keep
     // the host running: it is answered first, and the close step goes on.
     for (int open = 0; open < 16; ++open) {
@@ -61,6 +64,18 @@ void CloseOnQuitSignals(QWidget& window) {
   });
 }
 
+// The private folder while the host runs: a fatal error of Qt's (no display to connect to, no
+// platform plugin) ends the process at once, without the close step that removes it.
+QString privateFolderToRemove;
+QtMessageHandler qtsOwnHandler = nullptr;
+
+void RemovePrivateFolderOnFatalError(QtMsgType type, const QMessageLogContext& context,
+                                     const QString& message) {
+  if (type == QtFatalMsg && !privateFolderToRemove.isEmpty())
+    QDir(privateFolderToRemove).removeRecursively();
+  if (qtsOwnHandler) qtsOwnHandler(type, context, message);
+}
+
 }  // namespace
 
 void QtApplication::Terminate() {
@@ -72,6 +87,7 @@ void QtApplication::SetTitle(const std::u16string& title) {
 }
 
 void QtApplication::ShowMessage(const std::u16string& text) {
+  if (endWithoutWaiting_) return;
   QMessageBox box(QMessageBox::NoIcon, title_, FromU16(text), QMessageBox::Ok);
   box.exec();
 }
@@ -79,6 +95,7 @@ void QtApplication::ShowMessage(const std::u16string& text) {
 void QtApplication::ShowError(const std::u16string& text) {
   // Also for whoever started the host from a terminal or a script, which see no window.
   std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+  if (endWithoutWaiting_) return;
   QMessageBox box(QMessageBox::Critical, title_, FromU16(text), QMessageBox::Ok);
   box.exec();
 }
@@ -104,6 +121,8 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   argv.push_back(nullptr);
   int argc = static_cast<int>(arguments.size());
 
+  // Requests to end that come while the host starts wait until the window can close.
+  const int quitRequests = WatchQuitSignals();
   ClearForeignVariables();
   // Pages are read out by screen readers: on Linux the engine builds a page's accessibility
   // tree, once the desktop's accessibility is on, only when this is set. The host's own choice.
@@ -112,9 +131,14 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   // What must be kept on disk while the host runs, even off the record (a page's databases,
   // caches, service workers, the font cache) goes to one private folder (mode 0700), removed
   // when the window closes. Made before anything starts that could write elsewhere.
+  UseSoundTemporaryFolder();
   RemoveStalePrivateFolders(ToU16(QDir::tempPath()));
   QTemporaryDir engineFolder(QDir::tempPath() + QStringLiteral("/dochost-XXXXXX"));
-  if (engineFolder.isValid()) UsePrivateFolder(ToU16(engineFolder.path()));
+  if (engineFolder.isValid()) {
+    UsePrivateFolder(ToU16(engineFolder.path()));
+    privateFolderToRemove = engineFolder.path();
+    qtsOwnHandler = qInstallMessageHandler(RemovePrivateFolderOnFatalError);
+  }
   // Started through the dynamic loader, the system names the loader as the running program:
   // Qt would look for its parts (the folder the built-in qt.conf is relative to) beside it.
   if (const std::u16string program = ProgramStartedByLoader(); !program.empty())
@@ -176,7 +200,7 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
     profile.setPersistentStoragePath(engineFolder.filePath(QStringLiteral("storage")));
     profile.setCachePath(engineFolder.filePath(QStringLiteral("cache")));
     MainWindow window(application, system, locale, &profile);
-    CloseOnQuitSignals(window);
+    CloseOnQuitSignals(window, application, quitRequests);
     window.show();
     result = app.exec();
   }

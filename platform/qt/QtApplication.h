@@ -20,8 +20,11 @@ class QtApplication : public TApplication {
 
   // The caption of the message boxes, as Qt is given it (see LiteralWindowTitle).
   const QString& title() const { return title_; }
+  // The system asked the host to end: boxes are no longer shown, errors go to stderr only.
+  void EndWithoutWaiting() { endWithoutWaiting_ = true; }
 
  private:
+  bool endWithoutWaiting_ = false;
   // Kept apart from Qt's application display name, which Qt would append to every title.
   QString title_;
 };

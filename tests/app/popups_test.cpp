@@ -86,5 +86,32 @@ TEST_P(PlanTest, OnlyDocumentationPopupsOpenSizedAsAskedAndOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Popups, PlanTest, ::testing::ValuesIn(kPlans),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ScriptWindowsCase {
+  const char* name;
+  int waiting;
+  bool oneDidNotOpen;
+  bool mayOpen;
+};
+
+const ScriptWindowsCase kScriptWindows[] = {
+    {"NoneWaiting", 0, false, true},
+    {"AFewWaiting", 3, false, true},
+    {"OneBelowTheLimit", kPopupsWaitingAtMost - 1, false, true},
+    {"AtTheLimit", kPopupsWaitingAtMost, false, false},
+    {"BeyondIt", kPopupsWaitingAtMost + 5, false, false},
+    {"OneDidNotOpen", 0, true, false},
+    {"OneDidNotOpenAndOthersWait", 2, true, false},
+};
+
+class ScriptWindowsTest : public ::testing::TestWithParam<ScriptWindowsCase> {};
+
+TEST_P(ScriptWindowsTest, EngineMakesAPagesWindowsOnlyWhileTheyCanBeJudged) {
+  EXPECT_EQ(ScriptMayOpenWindows(GetParam().waiting, GetParam().oneDidNotOpen),
+            GetParam().mayOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, ScriptWindowsTest, ::testing::ValuesIn(kScriptWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dochost::testing

@@ -31,5 +31,30 @@ TEST(PrivateFolders, OnlyTheUsersOwnFoldersOfHostsThatNoLongerRunGo) {
   for (const auto& c : cases) EXPECT_EQ(IsStalePrivateFolder(c.entry), c.stale) << c.name;
 }
 
+struct TemporaryFolderCase {
+  const char* name;
+  const char16_t* tmpdir;
+  bool isFolder;
+  const char16_t* folder;
+};
+
+const TemporaryFolderCase kTemporaryFolders[] = {
+    {"AbsoluteAndThere", u"/var/tmp/reader", true, u"/var/tmp/reader"},
+    {"Missing", u"/var/tmp/gone", false, u"/tmp"},
+    {"Relative", u"tmp", true, u"/tmp"},
+    {"DotRelative", u"./tmp", true, u"/tmp"},
+    {"Empty", u"", false, u"/tmp"},
+};
+
+class TemporaryFolderTest : public ::testing::TestWithParam<TemporaryFolderCase> {};
+
+TEST_P(TemporaryFolderTest, OnlyAnExistingAbsoluteFolderIsTaken) {
+  EXPECT_EQ(TemporaryFolder(GetParam().tmpdir, GetParam().isFolder), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrivateFolders, TemporaryFolderTest,
+                         ::testing::ValuesIn(kTemporaryFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dochost::testing

@@ -200,21 +200,107 @@ TEST(Process, EnvironmentCannotServeTheWindowOverTheNetwork) {
   }
 }
 
-// Asked to end while the log's confirmation waits for the reader, the host ends.
-TEST(Process, EndsWhenAskedWhileTheLogConfirmationIsUp) {
+// Asked to end, with -log, the host writes the log and ends: nobody is there to answer its
+// confirmation, and a second request (or the SIGKILL that follows one) would find it waiting.
+TEST(Process, EndsAfterWritingTheLogWhenAskedOnce) {
   Start start;
   start.arguments = {"-log"};
   HostProcess run(start);
   ASSERT_TRUE(run.shown());
-  // The first request closes the window: the log is written and the box comes up.
   ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(run.docs.path() / "log.txt"); }, 30000));
-  WaitFor([] { return false; }, 1000);
-  EXPECT_TRUE(run.end());
+  ASSERT_TRUE(WaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 30000));
+  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_TRUE(fs::exists(run.docs.path() / "log.txt"));
   // The private folder went with it.
   for (const std::string& name : Listing(run.temp.path()))
     EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
 }
+
+// Closed while a framed web page opens blank pop-ups in bursts, and the host judges them, the
+// host ends as it should and takes its private folder with it.
+TEST(Process, EndsCleanlyDuringAPopupFlood) {
+  LocalWebServer server(FixturePath("security-web"));
+  Start start;
+  start.fixture = {};
+  start.files = {{"index.htm",
+                  "<!DOCTYPE html><meta charset=\"utf-8\"><iframe src=\"" +
+                      server.url("hostile.htm").toStdString() +
+                      "\" onload=\"this.contentWindow.postMessage('popupflood', '*')\"></iframe>"}};
+  HostProcess run(start);
+  const auto bursts = [&] {
+    int count = 0;
+    for (const QString& path : server.requested()) count += path.startsWith("/popups-done");
+    return count;
+  };
+  ASSERT_TRUE(WaitFor([&] { return bursts() >= 3; }, 60000));
+  ASSERT_TRUE(run.end());
+  EXPECT_EQ(run.process.exitCode(), 0);
+  for (const std::string& name : Listing(run.temp.path()))
+    EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
+}
+
+// A host that cannot start (no display to show its window on) or is asked to end the moment it
+// starts takes its private folder with it all the same.
+struct EarlyEndCase {
+  const char* name;
+  std::vector<std::pair<QString, QString>> environment;
+  int signalAfterMs;  // a SIGTERM this long after the start; -1 for none
+};
+
+class EarlyEndTest : public ::testing::TestWithParam<EarlyEndCase> {};
+
+TEST_P(EarlyEndTest, LeavesNoPrivateFolder) {
+  Start start;
+  start.environment = GetParam().environment;
+  HostProcess run(start);
+  ASSERT_TRUE(run.process.waitForStarted(30000));
+  if (GetParam().signalAfterMs >= 0) {
+    WaitFor([] { return false; }, GetParam().signalAfterMs);
+    ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
+  }
+  ASSERT_TRUE(WaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 30000));
+  for (const std::string& name : Listing(run.temp.path()))
+    EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Process, EarlyEndTest,
+    ::testing::Values(
+        EarlyEndCase{"NoDisplay", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}}, -1},
+        EarlyEndCase{"SignalAtOnce", {}, 0}, EarlyEndCase{"SignalAfter50Ms", {}, 50},
+        EarlyEndCase{"SignalAfter150Ms", {}, 150}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A temporary folder that is missing or named by a relative path would have the private
+// folder, and what Qt keeps for a session without a runtime folder, made in the root.
+class TemporaryFolderTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TemporaryFolderTest, NothingIsMadeInTheRoot) {
+  const auto rootEntries = [] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator("/")) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("dochost-", 0) == 0 || name.rfind("runtime-", 0) == 0) names.insert(name);
+    }
+    return names;
+  };
+  const auto before = rootEntries();
+  Start start;
+  start.environment = {{"TMPDIR", GetParam()}, {"XDG_RUNTIME_DIR", ""}};
+  HostProcess run(start);
+  ASSERT_TRUE(run.shown());
+  EXPECT_EQ(rootEntries(), before);
+  ASSERT_TRUE(run.end());
+  EXPECT_EQ(rootEntries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, TemporaryFolderTest,
+                         ::testing::Values("/nonexistent-dochost-temp", "relative/temp", ""),
+                         [](const auto& info) {
+                           return std::string(info.index == 0   ? "Missing"
+                                              : info.index == 1 ? "Relative"
+                                                                : "Empty");
+                         });
 
 // Private folders of the user's hosts that were killed (SIGKILL leaves them) are removed at
 // start; those of running hosts, of other users and links named like them stay.

@@ -132,6 +132,49 @@ TEST(Flood, FramedWebPageIsHeldToTheEnginesLimit) {
   EXPECT_TRUE(host.stillAnswers());
 }
 
+int PopupWindows() {
+  int count = 0;
+  for (QWidget* widget : QApplication::allWidgets())
+    count += qobject_cast<PopupWindow*>(widget) != nullptr;
+  return count;
+}
+
+int Requests(const LocalWebServer& server, const QString& start) {
+  int count = 0;
+  for (const QString& path : server.requested()) count += path.startsWith(start);
+  return count;
+}
+
+// A framed web page that opens blank pop-ups in bursts would have the engine make a window,
+// and the host keep it while it judges it, for each: only a few are made, each refused one
+// goes with its page, and the bursts after it make none.
+TEST(Flood, RefusedPopupsLeaveNoWindowAndNoPage) {
+  LocalWebServer server(FixturePath("security-web"));
+  SecurityHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.tellFramedWebPage(server, "popups"));
+  ASSERT_TRUE(WaitFor([&] { return Requests(server, "/popups-done") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return host.linesStartingWith(u"Refused a new window from ") > 0; }))
+      << DumpLog(host);
+  ASSERT_TRUE(WaitFor([&] { return PopupWindows() == 0; })) << PopupWindows();
+  const int refused = host.linesStartingWith(u"Refused a new window from ");
+  EXPECT_LE(refused, kPopupsWaitingAtMost);
+  EXPECT_EQ(host.window().findChildren<QWebEnginePage*>().size(), 1);
+
+  host.eval("tell('popups'); true");
+  ASSERT_TRUE(WaitFor([&] { return Requests(server, "/popups-done") == 2; }));
+  WaitFor([] { return false; }, 1000);
+  EXPECT_EQ(host.linesStartingWith(u"Refused a new window from "), refused);
+  EXPECT_EQ(PopupWindows(), 0);
+  EXPECT_EQ(host.window().findChildren<QWebEnginePage*>().size(), 1);
+  // Loaded anew in its frame, it is still the same page's.
+  ASSERT_TRUE(host.tellFramedWebPage(server, "popups"));
+  ASSERT_TRUE(WaitFor([&] { return Requests(server, "/popups-done") == 3; }));
+  WaitFor([] { return false; }, 1000);
+  EXPECT_EQ(host.linesStartingWith(u"Refused a new window from "), refused);
+  EXPECT_TRUE(host.stillAnswers());
+}
+
 // A web page's dialogs would speak with the documentation's voice (and a prompt could ask
 // the reader for anything): it gets none, and its loop of dialogs ends at once.
 TEST(PageDialogs, FramedWebPageGetsNoDialogs) {

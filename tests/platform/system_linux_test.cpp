@@ -142,6 +142,67 @@ TEST(Shell, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
   EXPECT_EQ(ReadFile(record), "1|" + ToUtf8(tricky) + "\n");
 }
 
+// An empty or relative entry of PATH names the folder the host was started in, which may be
+// the documentation's own: an xdg-open lying there is never run.
+struct PathCase {
+  const char* name;
+  const char* path;  // $B: a folder holding the real opener; the current folder holds another
+  bool opened;       // the real opener ran; otherwise none was found
+};
+
+const PathCase kPaths[] = {
+    {"EmptyFirstEntry", ":$B", true},
+    {"EmptyLastEntry", "$B:", true},
+    {"DotEntry", ".:$B", true},
+    {"RelativeEntry", "here:$B", true},
+    {"OnlyEmptyAndRelative", ":.:here::", false},
+    {"Empty", "", false},
+};
+
+class ShellPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ShellPathTest, OnlyAbsoluteEntriesOfPathAreSearched) {
+  TempFolder bin, current;
+  fs::create_directories(current.path() / "here");
+  const auto writeOpener = [](const fs::path& folder, const std::string& mark,
+                              const fs::path& record) {
+    std::ofstream(folder / "xdg-open") << "#!/bin/sh\nprintf '" << mark << "\\n' >> '"
+                                       << record.string() << "'\n";
+    fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+  };
+  const fs::path record = bin.path() / "record.txt";
+  writeOpener(bin.path(), "real", record);
+  writeOpener(current.path(), "current", record);
+  writeOpener(current.path() / "here", "relative", record);
+  std::string path = GetParam().path;
+  for (std::size_t at; (at = path.find("$B")) != std::string::npos;)
+    path.replace(at, 2, bin.path().string());
+  const std::string oldPath = getenv("PATH");
+  const fs::path oldFolder = fs::current_path();
+  fs::current_path(current.path());
+  setenv("PATH", path.c_str(), 1);
+  char* argv[] = {const_cast<char*>("dochost")};
+  TLinuxSystem system(1, argv);
+  const std::u16string problem = system.ShellOpen(u"/docs/manual.pdf");
+  setenv("PATH", oldPath.c_str(), 1);
+  fs::current_path(oldFolder);
+  if (!GetParam().opened) {
+    EXPECT_EQ(problem, u"xdg-open was not found on PATH");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(record));
+    return;
+  }
+  EXPECT_EQ(problem, u"");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(ReadFile(record), "real\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ShellPathTest, ::testing::ValuesIn(kPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // What the host changes in its own environment after it starts (its private HOME, removed at
 // exit; where the engine's helper lies on the medium) would misdirect the programs the opener
 // starts: they get the environment the host was started with.
