@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/NavigationPolicy.h"
 #include "base/Text.h"
 
 namespace dochost {
@@ -55,15 +56,32 @@ TWindowFeatures ParseWindowFeatures(std::u16string_view features) {
   return result;
 }
 
-TPopupPlan PlanPopup(bool fromDocumentation, const TWindowFeatures& asked, const TRect& opener,
-                     const TRect& available) {
-  if (!fromDocumentation) return {};
+TRect PlanPopup(const TWindowFeatures& asked, const TRect& opener, const TRect& available) {
   TRect client;
   client.Width = std::max(asked.Width.value_or(opener.Width), kPopupMinimum);
   client.Height = std::max(asked.Height.value_or(opener.Height), kPopupMinimum);
   client.Left = asked.Left.value_or(opener.Left + kPopupOffset);
   client.Top = asked.Top.value_or(opener.Top + kPopupOffset);
-  return {true, FitToArea(client, available)};
+  return FitToArea(client, available);
+}
+
+TWindowFeatures AskedAfterRequest(const TWindowFeatures& asked, const TRect& request,
+                                  bool showsDocumentation) {
+  if (!showsDocumentation) return asked;
+  TWindowFeatures result = asked;
+  if (request.Width > 0) result.Width = request.Width;
+  if (request.Height > 0) result.Height = request.Height;
+  if (request.Left != 0 || request.Top != 0) {
+    result.Left = request.Left;
+    result.Top = request.Top;
+  }
+  return result;
+}
+
+bool PopupClosesAfterLinkedFile(std::u16string_view shownUrl, TLinkedFileDestination destination) {
+  const bool showsNothing = shownUrl.empty() || IsEmptyDocument(shownUrl);
+  return showsNothing && (destination == TLinkedFileDestination::Desktop ||
+                          destination == TLinkedFileDestination::Refuse);
 }
 
 bool ScriptMayOpenWindows(int waiting, bool oneDidNotOpen) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/LinkedFiles.h"
 #include "app/WindowGeometry.h"
 
 namespace dochost {
@@ -22,22 +23,23 @@ struct TWindowFeatures {
 TWindowFeatures ParseWindowFeatures(std::u16string_view features);
 
 // Whether a pop-up opens and the client area it gets.
-struct TPopupPlan {
-  bool Open = false;
-  TRect Client;
-  bool operator==(const TPopupPlan&) const = default;
-};
-
 // The smallest client area a pop-up gets, as browsers keep it.
 inline constexpr int kPopupMinimum = 100;
 // How far down and right of its opener a pop-up opens that asked for no place.
 inline constexpr int kPopupOffset = 30;
 
-// Only a documentation page's pop-up opens. Its client area is the size asked for (the
-// opener's otherwise, never below the minimum), where asked (otherwise a little down and right
-// of the opener), then kept on the screen's available area as the main window is.
-TPopupPlan PlanPopup(bool fromDocumentation, const TWindowFeatures& asked, const TRect& opener,
-                     const TRect& available);
+// Where a documentation page's pop-up goes (which pop-ups open is the window's handler's
+// decision): its client area is the size asked for (the opener's otherwise, never below the
+// minimum), where asked (otherwise a little down and right of the opener), then kept on the
+// screen's available area as the main window is.
+TRect PlanPopup(const TWindowFeatures& asked, const TRect& opener, const TRect& available);
+
+// What a page's later request to move or size its pop-up (moveTo, resizeTo, as the engine
+// reports it: a width or height of 0 and a place of (0, 0) ask nothing of it) makes of what was
+// asked so far: followed while the pop-up shows the documentation; a page that is not
+// documentation moves and sizes nothing.
+TWindowFeatures AskedAfterRequest(const TWindowFeatures& asked, const TRect& request,
+                                  bool showsDocumentation);
 
 // How many of a page's new windows may wait for the host's decision at once. Each one the
 // engine makes costs the page's renderer and the host a window of their own until it is judged;
@@ -51,5 +53,10 @@ inline constexpr int kPopupsWaitingAtMost = 20;
 // again and again for the host to refuse). The engine then refuses them itself before it
 // makes anything; what the reader opens still reaches the host.
 bool ScriptMayOpenWindows(int waiting, bool oneDidNotOpen);
+
+// Whether a pop-up closes once a file its page led to went elsewhere (to the desktop, or was
+// refused): when it shows nothing of its own (`shownUrl` empty or an empty document) and has
+// nothing to tell the reader (no bar about a download).
+bool PopupClosesAfterLinkedFile(std::u16string_view shownUrl, TLinkedFileDestination destination);
 
 }  // namespace dochost

@@ -40,12 +40,19 @@ LinkedFileHandler::LinkedFileHandler(WebBrowser& browser, QObject* parent)
 }
 
 void LinkedFileHandler::linkFollowed(const QString& url, const QStringList& sources) {
-  const QString key = Key(QUrl(url));
-  senders_.insert(key, startedByDocumentation && startedByDocumentation(sources));
+  remember(Key(QUrl(url)), startedByDocumentation && startedByDocumentation(sources));
+}
+
+void LinkedFileHandler::remember(const QString& key, bool fromDocumentation) {
+  senders_.insert(key, fromDocumentation);
   sendersOrder_.removeAll(key);
   sendersOrder_.append(key);
   while (sendersOrder_.size() > kRememberedLinks) senders_.remove(sendersOrder_.takeFirst());
   if (const auto waiting = waiting_.take(key)) waiting();
+}
+
+void LinkedFileHandler::followedByDocumentation(const QUrl& url) {
+  remember(Key(url), true);
 }
 
 void LinkedFileHandler::downloadRequested(QWebEngineDownloadRequest* download) {
@@ -87,9 +94,9 @@ void LinkedFileHandler::decideNow(const QUrl& url, const QString& name, bool fol
   file.engineShows = engineShows;
   file.fromDocumentation = senders_.value(key, false);
   const TLinkedFileDestination destination = decide ? decide(file) : TLinkedFileDestination::Refuse;
-  if (!tell) return;
-  if (destination == TLinkedFileDestination::OfferBrowser) tell(name, url, true);
-  if (destination == TLinkedFileDestination::Tell) tell(name, url, false);
+  if (tell && destination == TLinkedFileDestination::OfferBrowser) tell(name, url, true);
+  if (tell && destination == TLinkedFileDestination::Tell) tell(name, url, false);
+  if (handled) handled(destination);
 }
 
 }  // namespace dochost

@@ -31,14 +31,20 @@ class LinkedFileHandler : public QObject {
   std::function<bool(const QStringList& sources)> startedByDocumentation;
   // Carries the decision out (the desktop, the log) and says where the file went.
   std::function<TLinkedFileDestination(const TLinkedFile& file)> decide;
+  // The documentation asked for `url` itself (a pop-up it opened there): a file it turns out to
+  // be was linked by the documentation.
+  void followedByDocumentation(const QUrl& url);
   // Tells the reader that the file `name` was not downloaded; `offerBrowser` with the way to
   // open `url` in their browser.
   std::function<void(const QString& name, const QUrl& url, bool offerBrowser)> tell;
+  // Told where a file went once it is decided, after the reader was told.
+  std::function<void(TLinkedFileDestination destination)> handled;
 
  private:
   // The hook saw a document follow a link to a file; `sources` are the documents from it up
   // to the top.
   void linkFollowed(const QString& url, const QStringList& sources);
+  void remember(const QString& key, bool fromDocumentation);
   void downloadRequested(QWebEngineDownloadRequest* download);
   // Decides once the sender is known, or once it waited long enough.
   void decideWhenKnown(const QUrl& url, const QString& name, bool folder, bool engineShows);

@@ -45,12 +45,6 @@ QIcon DefaultIcon() {
   return icon;
 }
 
-std::vector<std::u16string> ToU16List(const QStringList& list) {
-  std::vector<std::u16string> result;
-  for (const QString& item : list) result.push_back(ToU16(item));
-  return result;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocaleServices& locale,
@@ -68,35 +62,17 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  // The host's bars sit above the page, shown only while they have something to say.
-  auto* webBar = new WebBar(browser_->view(), this, language_);
-  auto* downloadBar = new DownloadBar(this, language_);
-  layout->addWidget(webBar);
-  layout->addWidget(downloadBar);
   layout->addWidget(browser_->view());
+  form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
+  browser_->setForm(form_.get());
+  // Before the reader's features: a linked folder is taken from the engine before the page the
+  // reader is on is told of the navigation.
+  bars_ = new PageBars(
+      *browser_, *layout, language_, *form_, [this] { return TopUrl(); },
+      [this] { form_->FormShow(); }, this);
   const auto isDocumentation = [this](const QUrl& url) {
     return form_->IsDocumentationPage(ToU16(url.toString(QUrl::FullyEncoded)));
   };
-  const auto openInBrowser = [this](const QUrl& url) {
-    form_->OpenInBrowser(ToU16(url.toString(QUrl::FullyEncoded)));
-  };
-  webBar->isDocumentation = isDocumentation;
-  webBar->openInBrowser = openInBrowser;
-  webBar->showStartPage = [this] { form_->FormShow(); };
-  downloadBar->openInBrowser = openInBrowser;
-  // What it tells belongs to the page the reader was on.
-  connect(browser_->page(), &QWebEnginePage::urlChanged, downloadBar, &QWidget::hide);
-  auto* linkedFiles = new LinkedFileHandler(*browser_, this);
-  linkedFiles->isDocumentation = isDocumentation;
-  linkedFiles->startedByDocumentation = [this](const QStringList& sources) {
-    return form_->StartedByDocumentation(ToU16List(sources), TopUrl());
-  };
-  linkedFiles->decide = [this](const TLinkedFile& file) { return form_->LinkedFile(file); };
-  linkedFiles->tell = [downloadBar](const QString& name, const QUrl& url, bool offerBrowser) {
-    downloadBar->tell(name, url, offerBrowser);
-  };
-  webBar_ = webBar;
-  downloadBar_ = downloadBar;
   reader_ = new ReaderFeatures(this, browser_->view(), language_);
   reader_->reloadPage = [this] { browser_->reload(); };
   reader_->isDocumentation = isDocumentation;
@@ -106,7 +82,6 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   dialogs_->windowShowsDocumentation = [this] { return form_->IsDocumentationPage(TopUrl()); };
   dialogs_->isDocumentation = isDocumentation;
 
-  form_ = std::make_unique<TForm1>(application, *this, *browser_, system, locale);
   // For every page of the profile (pop-ups and print pages too), before anything is read.
   readGate_ = std::make_unique<FileReadGate>([this](const QUrl& url, bool navigation) {
     return form_->EngineMayRead(ToU16(url.toString(QUrl::FullyEncoded)), navigation);

@@ -6,6 +6,7 @@
 #include "app/HostText.h"
 #include "app/Main.h"
 #include "app/Platform.h"
+#include "platform/qt/PageBars.h"
 #include "platform/qt/WebBrowser.h"
 
 class QTranslator;
@@ -36,8 +37,8 @@ class MainWindow : public QWidget, public TFormWindow {
   WebBrowser& browser() { return *browser_; }
   ReaderFeatures& reader() { return *reader_; }
   // The bar over pages that are not documentation, and the one that tells of a download.
-  WebBar& webBar() { return *webBar_; }
-  DownloadBar& downloadBar() { return *downloadBar_; }
+  WebBar& webBar() { return bars_->webBar(); }
+  DownloadBar& downloadBar() { return bars_->downloadBar(); }
   PageDialogs& dialogs() { return *dialogs_; }
   // The language of the host's own words, the documentation's language for the reader.
   const THostLanguage& language() const { return language_; }
@@ -57,8 +58,7 @@ class MainWindow : public QWidget, public TFormWindow {
   std::unique_ptr<QTranslator> qtTranslator_;
   WebBrowser* browser_;
   ReaderFeatures* reader_;
-  WebBar* webBar_ = nullptr;
-  DownloadBar* downloadBar_ = nullptr;
+  PageBars* bars_ = nullptr;
   PageDialogs* dialogs_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<FileReadGate> readGate_;

@@ -9,7 +9,10 @@
 #include <QWebEngineView>
 
 #include "app/PageDialogs.h"
+#include "app/Main.h"
+#include "platform/qt/LinkedFileHandler.h"
 #include "platform/qt/NavigationHook.h"
+#include "platform/qt/PageBars.h"
 #include "platform/qt/PageDialogs.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebBrowser.h"
@@ -79,7 +82,7 @@ void PopupWindow::Serve(WebBrowser& browser) {
             auto* popup = new PopupWindow(browser, true);
             popup->asked_ = ParseWindowFeatures(ToU16(features));
             popup->placeAndShow();
-            popup->browser_->Navigate(ToU16(url));
+            popup->open(url);
           });
 }
 
@@ -96,17 +99,29 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
   setWindowIcon(opener.view()->window()->windowIcon());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   layout->addWidget(browser_->view());
+  browser_->setLanguage(opener.language());
+  if (TForm1* form = opener.form()) {
+    // The pop-up's bars and linked files, as the main window's, judged by the same form.
+    browser_->setForm(form);
+    bars_ = new PageBars(
+        *browser_, *layout, opener.language(), *form,
+        [this] { return ToU16(browser_->page()->url().toString(QUrl::FullyEncoded)); },
+        [this] { close(); }, this);
+    bars_->linkedFiles().handled = [this](TLinkedFileDestination destination) {
+      // Nothing will ever load in a window whose only page became a file elsewhere.
+      if (PopupClosesAfterLinkedFile(
+              ToU16(browser_->page()->url().toString(QUrl::FullyEncoded)), destination))
+        close();
+    };
+  }
 
   browser_->OnDiagnostic = opener.OnDiagnostic;
   // The documentation's pop-up speaks through the host's dialogs as its opener does; a page
   // written into it by script is its opener's.
   if (const PageDialogs* openerDialogs = opener.page()->dialogs()) {
-    dialogs_ = openerDialogs->forWindow(this, browser_->view(), [this] {
-      const QUrl url = browser_->page()->url();
-      return PopupShowsDocumentation(ToU16(url.toString(QUrl::FullyEncoded)),
-                                     dialogs_->isDocumentation && dialogs_->isDocumentation(url));
-    });
+    dialogs_ = openerDialogs->forWindow(this, browser_->view(), [this] { return showsDocumentation(); });
     browser_->page()->setDialogs(dialogs_);
   }
   browser_->OnBeforeNavigate = [this](TTMSFMXCustomWebBrowserBeforeNavigateParams& params) {
@@ -123,12 +138,7 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
   connect(browser_->page(), &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
   connect(browser_->page(), &QWebEnginePage::geometryChangeRequested, this,
           [this](const QRect& asked) {
-            if (asked.width() > 0) asked_.Width = asked.width();
-            if (asked.height() > 0) asked_.Height = asked.height();
-            if (asked.x() != 0 || asked.y() != 0) {
-              asked_.Left = asked.x();
-              asked_.Top = asked.y();
-            }
+            asked_ = AskedAfterRequest(asked_, ToRect(asked), showsDocumentation());
             if (isVisible()) placeAndShow();
           });
   // Web links go where the opener's go, handed to the window through the opener.
@@ -182,16 +192,29 @@ void PopupWindow::decideWhenReady() {
     return;
   }
   placeAndShow();
-  if (!firstUrl_.isEmpty() && firstUrl_ != QLatin1String("about:blank"))
-    browser_->Navigate(ToU16(firstUrl_));
+  if (!firstUrl_.isEmpty() && firstUrl_ != QLatin1String("about:blank")) open(firstUrl_);
+}
+
+void PopupWindow::open(const QString& url) {
+  // The window's handler let the documentation open it there: a file it turns out to be was
+  // linked by the documentation.
+  if (bars_) bars_->linkedFiles().followedByDocumentation(QUrl(url));
+  browser_->Navigate(ToU16(url));
+}
+
+bool PopupWindow::showsDocumentation() const {
+  const QUrl url = browser_->page()->url();
+  const std::u16string address = ToU16(url.toString(QUrl::FullyEncoded));
+  TForm1* form = browser_->form();
+  return PopupShowsDocumentation(address, form && form->IsDocumentationPage(address));
 }
 
 void PopupWindow::placeAndShow() {
   QWidget* openerWindow = opener_.view()->window();
   const QScreen* screen = openerWindow->screen();
   const TRect available = screen ? ToRect(screen->availableGeometry()) : TRect{};
-  const TPopupPlan plan = PlanPopup(true, asked_, ToRect(openerWindow->geometry()), available);
-  setGeometry(plan.Client.Left, plan.Client.Top, plan.Client.Width, plan.Client.Height);
+  const TRect client = PlanPopup(asked_, ToRect(openerWindow->geometry()), available);
+  setGeometry(client.Left, client.Top, client.Width, client.Height);
   show();
 }
 

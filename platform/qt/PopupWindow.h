@@ -10,6 +10,7 @@
 
 namespace dochost {
 
+class PageBars;
 class PageDialogs;
 class WebBrowser;
 
@@ -27,6 +28,8 @@ class PopupWindow : public QWidget {
   ~PopupWindow() override;
 
   WebBrowser& browser() const { return *browser_; }
+  // Its bars and linked files; null for a pop-up of a control without a form.
+  PageBars* bars() const { return bars_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -39,10 +42,15 @@ class PopupWindow : public QWidget {
   // (or plainly has not).
   void decideWhenReady();
   void placeAndShow();
+  // Loads the first page the documentation asked for.
+  void open(const QString& url);
+  // The pop-up shows a documentation page, or the empty page its opener wrote into it.
+  bool showsDocumentation() const;
 
   WebBrowser& opener_;
   WebBrowser* browser_;
   PageDialogs* dialogs_ = nullptr;
+  PageBars* bars_ = nullptr;
   bool decided_;
   bool openerGone_ = false;
   // False once the window is being destroyed, for the engine's late answers.

@@ -4,8 +4,11 @@
 // is converted.
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dochost {
 
@@ -24,6 +27,18 @@ inline QString LiteralWindowTitle(std::u16string_view title) {
 inline std::u16string ToU16(const QString& text) {
   return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
                         static_cast<std::size_t>(text.size()));
+}
+
+inline std::vector<std::u16string> ToU16List(const QStringList& list) {
+  std::vector<std::u16string> result;
+  for (const QString& item : list) result.push_back(ToU16(item));
+  return result;
+}
+
+// An address as the host's rules compare it: every character outside ASCII and every reserved
+// one percent-encoded, as the engine reports addresses and page-side code reads them.
+inline std::u16string AddressOf(const QUrl& url) {
+  return ToU16(url.toString(QUrl::FullyEncoded));
 }
 
 }  // namespace dochost

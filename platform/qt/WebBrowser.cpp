@@ -113,6 +113,7 @@ void WebBrowser::RunLater(int milliseconds, std::function<void()> action) {
 }
 
 void WebBrowser::setLanguage(const THostLanguage& language) {
+  language_ = &language;
   hostPages_->setLanguage(language);
 }
 

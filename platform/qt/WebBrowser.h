@@ -19,6 +19,7 @@ class QWidget;
 namespace dochost {
 
 class HostPages;
+class TForm1;
 
 // The browser control: a web view that reports every navigation before it happens, with a
 // cancel flag, and runs script in the page.
@@ -34,8 +35,12 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   void ExecuteJavascript(const std::u16string& script) override;
   void RunLater(int milliseconds, std::function<void()> action) override;
 
-  // The language of the host's own pages.
+  // The language of the host's own pages and bars.
   void setLanguage(const THostLanguage& language);
+  const THostLanguage& language() const { return *language_; }
+  // The window's form, which decides for this control's pages and its pop-ups'.
+  void setForm(TForm1* form) { form_ = form; }
+  TForm1* form() const { return form_; }
   // Loads the page shown afresh; on one of the host's own pages, tries the documentation page
   // it stands for again.
   void reload();
@@ -78,6 +83,8 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   QWebChannel* channel_;
   HostPages* hostPages_;
   QUrl startUrl_;
+  const THostLanguage* language_ = &HostLanguage(u"ENWW");
+  TForm1* form_ = nullptr;
   QString webLinksFolder_;
   // Since the reader's last click or key press in the view.
   QElapsedTimer readerInput_;

@@ -45,42 +45,28 @@ const TRect kScreen{0, 0, 1280, 1024};
 
 struct PlanCase {
   const char* name;
-  bool fromDocumentation;
   TWindowFeatures asked;
   TRect available;
-  TPopupPlan plan;
+  TRect client;
 };
 
 const PlanCase kPlans[] = {
-    {"NotDocumentationNeverOpens", false, {20, 10, 400, 300}, kScreen, {}},
-    {"AsAsked", true, {20, 10, 400, 300}, kScreen, {true, {20, 10, 400, 300}}},
-    {"NothingAskedTakesTheOpenersSizeBesideIt", true, {}, kScreen, {true, {40, 70, 1022, 625}}},
-    {"SizeAskedPlacedBesideTheOpener",
-     true,
-     {{}, {}, 400, 300},
-     kScreen,
-     {true, {40, 70, 400, 300}}},
-    {"TooSmallIsMadeTheMinimum", true, {20, 10, 5, 0}, kScreen, {true, {20, 10, 100, 100}}},
-    {"OffTheRightEdgeIsMovedBack",
-     true,
-     {1200, 10, 400, 300},
-     kScreen,
-     {true, {880, 10, 400, 300}}},
-    {"AboveAndLeftOfTheScreenIsMovedIn",
-     true,
-     {-500, -20, 400, 300},
-     kScreen,
-     {true, {0, 0, 400, 300}}},
-    {"LargerThanTheScreenIsFitted", true, {0, 0, 3000, 2000}, kScreen, {true, {0, 0, 1280, 1024}}},
-    {"AreaBelowAPanel", true, {20, 0, 400, 300}, {0, 30, 800, 570}, {true, {20, 30, 400, 300}}},
-    {"SmallScreenFitsTheOpenersSize", true, {}, {0, 0, 800, 600}, {true, {0, 0, 800, 600}}},
+    {"AsAsked", {20, 10, 400, 300}, kScreen, {20, 10, 400, 300}},
+    {"NothingAskedTakesTheOpenersSizeBesideIt", {}, kScreen, {40, 70, 1022, 625}},
+    {"SizeAskedPlacedBesideTheOpener", {{}, {}, 400, 300}, kScreen, {40, 70, 400, 300}},
+    {"TooSmallIsMadeTheMinimum", {20, 10, 5, 0}, kScreen, {20, 10, 100, 100}},
+    {"OffTheRightEdgeIsMovedBack", {1200, 10, 400, 300}, kScreen, {880, 10, 400, 300}},
+    {"AboveAndLeftOfTheScreenIsMovedIn", {-500, -20, 400, 300}, kScreen, {0, 0, 400, 300}},
+    {"LargerThanTheScreenIsFitted", {0, 0, 3000, 2000}, kScreen, {0, 0, 1280, 1024}},
+    {"AreaBelowAPanel", {20, 0, 400, 300}, {0, 30, 800, 570}, {20, 30, 400, 300}},
+    {"SmallScreenFitsTheOpenersSize", {}, {0, 0, 800, 600}, {0, 0, 800, 600}},
 };
 
 class PlanTest : public ::testing::TestWithParam<PlanCase> {};
 
-TEST_P(PlanTest, OnlyDocumentationPopupsOpenSizedAsAskedAndOnScreen) {
+TEST_P(PlanTest, SizedAsAskedAndOnScreen) {
   const PlanCase& c = GetParam();
-  EXPECT_EQ(PlanPopup(c.fromDocumentation, c.asked, kOpener, c.available), c.plan);
+  EXPECT_EQ(PlanPopup(c.asked, kOpener, c.available), c.client);
 }
 
 INSTANTIATE_TEST_SUITE_P(Popups, PlanTest, ::testing::ValuesIn(kPlans),
@@ -112,6 +98,52 @@ TEST_P(ScriptWindowsTest, EngineMakesAPagesWindowsOnlyWhileTheyCanBeJudged) {
 
 INSTANTIATE_TEST_SUITE_P(Popups, ScriptWindowsTest, ::testing::ValuesIn(kScriptWindows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A page's moveTo and resizeTo: the documentation's are followed, a web page's never, however
+// large or far it asks.
+struct RequestCase {
+  const char* name;
+  TWindowFeatures asked;
+  TRect request;
+  bool documentation;
+  TWindowFeatures after;
+};
+
+const RequestCase kRequests[] = {
+    {"DocumentationResizes", {20, 10, 400, 300}, {0, 0, 600, 500}, true, {20, 10, 600, 500}},
+    {"DocumentationMoves", {20, 10, 400, 300}, {50, 60, 0, 0}, true, {50, 60, 400, 300}},
+    {"DocumentationMovesAndResizes", {}, {5, 6, 700, 800}, true, {5, 6, 700, 800}},
+    {"WebPageCoveringTheScreen", {20, 10, 400, 300}, {0, 0, 5000, 5000}, false, {20, 10, 400, 300}},
+    {"WebPageMovingAway", {}, {-3000, 4000, 0, 0}, false, {}},
+};
+
+class RequestTest : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(RequestTest, OnlyTheDocumentationMovesOrSizesItsPopup) {
+  const RequestCase& c = GetParam();
+  EXPECT_EQ(AskedAfterRequest(c.asked, c.request, c.documentation), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, RequestTest, ::testing::ValuesIn(kRequests),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Popups, ClosesAfterALinkedFileOnlyWhenItShowsAndTellsNothing) {
+  const struct {
+    const char16_t* shown;
+    TLinkedFileDestination destination;
+    bool closes;
+  } cases[] = {
+      {u"", TLinkedFileDestination::Desktop, true},
+      {u"about:blank", TLinkedFileDestination::Refuse, true},
+      {u"about:blank", TLinkedFileDestination::OfferBrowser, false},
+      {u"", TLinkedFileDestination::Tell, false},
+      {u"file:///dvd/help.htm", TLinkedFileDestination::Desktop, false},
+      {u"https://example.com/", TLinkedFileDestination::Refuse, false},
+  };
+  int row = 0;
+  for (const auto& c : cases)
+    EXPECT_EQ(PopupClosesAfterLinkedFile(c.shown, c.destination), c.closes) << "row " << row++;
+}
 
 }  // namespace
 }  // namespace dochost::testing

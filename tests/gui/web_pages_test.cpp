@@ -13,6 +13,8 @@
 #include "platform/qt/FindBar.h"
 #include "platform/qt/PageDialogs.h"
 #include "platform/qt/WebBar.h"
+#include "platform/qt/PopupWindow.h"
+#include "platform/qt/PageBars.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "platform/qt/WebLinkHandOff.h"
@@ -274,3 +276,53 @@ TEST(WebPages, PageAWebPageWroteIntoTheWindowHasTheBar) {
 
 }  // namespace
 }  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+PopupWindow* OnlyPopup() {
+  PopupWindow* only = nullptr;
+  int count = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* popup = qobject_cast<PopupWindow*>(widget); popup && popup->isVisible()) {
+      only = popup;
+      ++count;
+    }
+  return count == 1 ? only : nullptr;
+}
+
+// A web page in a documentation pop-up (web pages kept in the window) has the bar too, and
+// cannot move or size its window; the documentation's own pop-up still sizes itself.
+TEST(WebPages, WebPageInAPopupHasTheBarAndKeepsItsWindowsPlace) {
+  LocalWebServer server(FixturePath("web-pages-web"));
+  WebPagesHost host("web-pages-window");
+  ASSERT_TRUE(host.open());
+  host.eval(QStringLiteral("window.open('%1', 'web', 'left=40,top=50,width=400,height=300'); true")
+                .arg(server.url("mover.htm")));
+  ASSERT_TRUE(WaitFor([] { return OnlyPopup() != nullptr; }));
+  PopupWindow* popup = OnlyPopup();
+  const QRect placed = popup->geometry();
+  ASSERT_TRUE(WaitFor([&] { return server.requested().contains("/moved"); }));
+  Settle();
+  EXPECT_EQ(popup->geometry(), placed);
+  ASSERT_NE(popup->bars(), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return popup->bars()->webBar().isVisible(); }));
+  EXPECT_TRUE(popup->bars()->webBar().place()->text().contains("127.0.0.1"));
+  popup->close();
+  ASSERT_TRUE(WaitFor([] { return OnlyPopup() == nullptr; }));
+
+  host.eval("window.open('page2.htm', 'doc', 'width=400,height=300'); true");
+  ASSERT_TRUE(WaitFor([] { return OnlyPopup() != nullptr; }));
+  popup = OnlyPopup();
+  ASSERT_TRUE(WaitFor([&] {
+    return popup->browser().page()->url().toString().endsWith("page2.htm");
+  }));
+  popup->browser().page()->runJavaScript("resizeTo(600, 500)");
+  EXPECT_TRUE(WaitFor([&] { return popup->geometry().width() == 600; }))
+      << popup->geometry().width();
+  EXPECT_FALSE(popup->bars()->webBar().isVisible());
+}
+
+}  // namespace
+}  // namespace dochost::testing
+

@@ -1,0 +1,49 @@
+#include "platform/qt/PageBars.h"
+
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "app/Main.h"
+#include "platform/qt/DownloadBar.h"
+#include "platform/qt/LinkedFileHandler.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WebBar.h"
+#include "platform/qt/WebBrowser.h"
+
+namespace dochost {
+
+PageBars::PageBars(WebBrowser& browser, QVBoxLayout& layout, const THostLanguage& language,
+                   TForm1& form, std::function<std::u16string()> topUrl,
+                   std::function<void()> noDocumentation, QWidget* window)
+    : QObject(window),
+      webBar_(new WebBar(browser.view(), window, language)),
+      downloadBar_(new DownloadBar(window, language)),
+      linkedFiles_(new LinkedFileHandler(browser, this)) {
+  // Shown only while they have something to say.
+  const int view = layout.indexOf(browser.view());
+  layout.insertWidget(view < 0 ? 0 : view, downloadBar_);
+  layout.insertWidget(layout.indexOf(downloadBar_), webBar_);
+  const auto isDocumentation = [&form](const QUrl& url) {
+    return form.IsDocumentationPage(ToU16(url.toString(QUrl::FullyEncoded)));
+  };
+  const auto openInBrowser = [&form](const QUrl& url) {
+    form.OpenInBrowser(ToU16(url.toString(QUrl::FullyEncoded)));
+  };
+  webBar_->isDocumentation = isDocumentation;
+  webBar_->openInBrowser = openInBrowser;
+  webBar_->showStartPage = std::move(noDocumentation);
+  downloadBar_->openInBrowser = openInBrowser;
+  // What it tells belongs to the page the reader was on.
+  connect(browser.page(), &QWebEnginePage::urlChanged, downloadBar_, &QWidget::hide);
+  linkedFiles_->isDocumentation = isDocumentation;
+  linkedFiles_->startedByDocumentation = [&form, topUrl](const QStringList& sources) {
+    return form.StartedByDocumentation(ToU16List(sources), topUrl());
+  };
+  linkedFiles_->decide = [&form](const TLinkedFile& file) { return form.LinkedFile(file); };
+  linkedFiles_->tell = [this](const QString& name, const QUrl& url, bool offerBrowser) {
+    downloadBar_->tell(name, url, offerBrowser);
+  };
+}
+
+}  // namespace dochost
