@@ -110,11 +110,16 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
   // when the window closes. Made before anything starts that could write elsewhere.
   RemoveStalePrivateFolders(ToU16(QDir::tempPath()));
   QTemporaryDir engineFolder(QDir::tempPath() + QStringLiteral("/dochost-XXXXXX"));
-  if (engineFolder.isValid()) UsePrivateFolder(ToU16(engineFolder.path()));
-  // Started through the dynamic loader, the system names the loader as the running program:
-  // Qt would look for its parts (the folder the built-in qt.conf is relative to) beside it.
-  if (const std::u16string program = ProgramStartedByLoader(); !program.empty())
-    QCoreApplicationPrivate::setApplicationFilePath(FromU16(program));
+  if (engineFolder.isValid()) {
+    UsePrivateFolder(ToU16(engineFolder.path()));
+    // Qt names files by text: a folder whose name is none is reached through a link.
+    system.NameProgramFolderThrough(ToU16(engineFolder.filePath(QStringLiteral("documentation"))));
+  }
+  // Qt looks for its parts (the folder the built-in qt.conf is relative to) beside the
+  // program as the host names it: started through the dynamic loader, the system names the
+  // loader as the running program, and a folder reached through a link has no other name Qt
+  // could read.
+  QCoreApplicationPrivate::setApplicationFilePath(FromU16(system.ParamStrs().front()));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Without a GPU the view's scene is drawn in software outright: emulated OpenGL would make
   // the start page appear later and hold about 40 MB more (bench/RESULTS.md).
