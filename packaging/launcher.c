@@ -14,6 +14,7 @@
  * given it (sh autorun.sh, on a medium without execute bits). */
 #define _GNU_SOURCE
 #include <errno.h>
+#include <fnmatch.h>
 #include <gnu/libc-version.h>
 #include <limits.h>
 #include <stdint.h>
@@ -28,6 +29,12 @@
 /* The x86-64 ABI's path of the dynamic loader, which the program names as its interpreter. */
 static const char kLoader[] = "/lib64/ld-linux-x86-64.so.2";
 static const char kProgram[] = "dochost-runtime/dochost";
+/* The C library the program needs at least (package.sh measures it). The loader stops at the
+ * first library it cannot find, before it checks versions: then this says whether the system
+ * is too old. */
+#ifndef DOCHOST_GLIBC_NEEDED
+#define DOCHOST_GLIBC_NEEDED "2.34"
+#endif
 /* How the loader begins its reason for not loading a file. */
 static const char kLoadError[] = "error while loading shared libraries: ";
 /* How the loader lists the browser engine's library, which dochost's program links. */
@@ -115,13 +122,70 @@ static int own_path(char* path, size_t size) {
   return found;
 }
 
+/* The length of the UTF-8 sequence at `text`, or 0 where none begins there (a byte of
+ * another character set: a Latin-1 name). */
+static size_t utf8_sequence(const unsigned char* text) {
+  if (text[0] < 0x80) return 1;
+  size_t length = text[0] >= 0xC2 && text[0] <= 0xDF   ? 2
+                  : text[0] >= 0xE0 && text[0] <= 0xEF ? 3
+                  : text[0] >= 0xF0 && text[0] <= 0xF4 ? 4
+                                                       : 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((text[i] & 0xC0) != 0x80) return 0;
+  if ((text[0] == 0xE0 && text[1] < 0xA0) || (text[0] == 0xED && text[1] > 0x9F) ||
+      (text[0] == 0xF0 && text[1] < 0x90) || (text[0] == 0xF4 && text[1] > 0x8F))
+    return 0;
+  return length;
+}
+
+/* Whether `text` is UTF-8 throughout; `shown` (as long) gets it with '?' for every byte that
+ * is not. */
+static int utf8_text(const char* text, char* shown) {
+  int whole = 1;
+  const unsigned char* at = (const unsigned char*)text;
+  while (*at) {
+    const size_t length = utf8_sequence(at);
+    if (length == 0) {
+      *shown++ = '?';
+      ++at;
+      whole = 0;
+      continue;
+    }
+    memcpy(shown, at, length);
+    shown += length;
+    at += length;
+  }
+  *shown = '\0';
+  return whole;
+}
+
+/* Whether the runtime folder's list of what it leaves to the system (system-libraries.txt: a
+ * name or pattern a line, # for comments) holds `library`. */
+static int left_to_system(const char* runtime, const char* library) {
+  char list[PATH_MAX + 32];
+  snprintf(list, sizeof list, "%s/system-libraries.txt", runtime);
+  FILE* file = fopen(list, "re");
+  if (!file) return 0;
+  char* line = NULL;
+  size_t capacity = 0;
+  int found = 0;
+  while (!found && getline(&line, &capacity, file) > 0) {
+    line[strcspn(line, "\n")] = '\0';
+    found = line[0] && line[0] != '#' && fnmatch(line, library, 0) == 0;
+  }
+  free(line);
+  fclose(file);
+  return found;
+}
+
 /* What the loader finds, listing the program without running it. */
 struct listing {
   /* The versions (C library, C++ runtime) it reports missing, separated by spaces; a weak
    * version it reports is one the program can do without. */
   char missing[1024];
-  /* A library it cannot find: that is left to the loader to name when the program starts. */
+  /* A library it cannot find, where it names one. */
   int library_missing;
+  char library[256];
   /* It found the browser engine's library the host links: the program is dochost's. */
   int engine_found;
   /* It could not read the file as a program (it did not end with status 0), and why. */
@@ -160,6 +224,12 @@ static void list_program(const char* program, struct listing* found) {
       found->reason[strcspn(found->reason, "\n")] = '\0';
     }
     if (strstr(line, "=> not found")) found->library_missing = 1;
+    const char* cannot = strstr(line, ": cannot open shared object file");
+    if (error && cannot) {
+      found->library_missing = 1;
+      const char* name = error + strlen(kLoadError);
+      snprintf(found->library, sizeof found->library, "%.*s", (int)(cannot - name), name);
+    }
     if (strncmp(line, kEngineLine, strlen(kEngineLine)) == 0) found->engine_found = 1;
     if (strstr(line, "weak version")) continue;
     const char* version = strstr(line, "version `");
@@ -208,8 +278,33 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  /* Qt, which the program is built on, names files by text and finds its parts (its
+   * plugins) by the runtime folder's own name, links resolved: a name that is not UTF-8 (a
+   * Latin-1 name from an older medium or archive) leaves it without them. The documentation
+   * folder itself may have such a name. */
+  char runtime[PATH_MAX];
+  char resolved[PATH_MAX];
+  snprintf(runtime, sizeof runtime, "%.*s", (int)(strrchr(path, '/') - path), path);
+  char shown[PATH_MAX];
+  if (realpath(runtime, resolved) && !utf8_text(resolved, shown)) {
+    char message[sizeof shown + 1024];
+    snprintf(message, sizeof message,
+             "dochost cannot start: the path of its folder dochost-runtime, %s, is not UTF-8 "
+             "text (\"?\" stands for what is not: a name from an older medium or archive, in "
+             "Latin-1), and the libraries dochost is built on find their parts only under "
+             "names that are text.\n"
+             "Rename the folder, or copy it to one whose name has only UTF-8 characters. "
+             "Opening index.htm in a web browser shows the pages without dochost.",
+             shown);
+    tell(message);
+    return 1;
+  }
+
   struct listing found;
   list_program(path, &found);
+  if (!found.missing[0] && found.library_missing &&
+      strverscmp(gnu_get_libc_version(), DOCHOST_GLIBC_NEEDED) < 0)
+    snprintf(found.missing, sizeof found.missing, "GLIBC_%s ", DOCHOST_GLIBC_NEEDED);
   if (found.missing[0]) {
     char message[2048];
     snprintf(message, sizeof message,
@@ -219,6 +314,19 @@ int main(int argc, char** argv) {
              "dochost needs Debian 12, Ubuntu 22.04, Linux Mint 21, RHEL 9 or a later system.\n"
              "Opening index.htm in a web browser shows the pages without dochost.",
              found.missing, gnu_get_libc_version());
+    tell(message);
+    return 1;
+  }
+  /* A library the folder leaves to the system; one of its own that is missing the loader
+   * names when the program starts. */
+  if (found.library[0] && left_to_system(runtime, found.library)) {
+    char message[sizeof found.library + 1024];
+    snprintf(message, sizeof message,
+             "dochost cannot start: this system lacks the library %s, which dochost takes "
+             "from the system (dochost-runtime/system-libraries.txt lists those).\n"
+             "Install it with the system's package manager. Opening index.htm in a web browser "
+             "shows the pages without dochost.",
+             found.library);
     tell(message);
     return 1;
   }

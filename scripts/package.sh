@@ -254,7 +254,12 @@ elf_files "$out" | xargs -d '\n' python3 scripts/relax-symbol-versions.py \
 # The launcher, built here so that it needs only the oldest versions of the C library's
 # symbols: the start code's __libc_start_main (2.34 here) takes the version the system has;
 # older C libraries pass it no constructors to run, and the launcher has none.
-gcc -O2 -Wall -Wextra -Werror -o "$out/dochost" packaging/launcher.c
+# It is told the C library the folder needs, for systems where the loader stops at a library
+# the system lacks before it checks versions.
+glibc_needed=$(elf_files "$rt" | xargs -d '\n' objdump -T 2>/dev/null |
+  grep -oE '\(GLIBC_[0-9.]+\)' | tr -d '()' | sed 's/^GLIBC_//' | sort -uV | tail -1)
+gcc -O2 -Wall -Wextra -Werror -DDOCHOST_GLIBC_NEEDED="\"$glibc_needed\"" -o "$out/dochost" \
+  packaging/launcher.c
 strip --strip-unneeded "$out/dochost"
 python3 scripts/relax-symbol-versions.py __libc_start_main "$out/dochost" >/dev/null
 launcher_needs=$(objdump -T "$out/dochost" | { grep -oE '\(GLIBC_[0-9.]+\)' || true; } |
