@@ -112,6 +112,12 @@ class TSystem {
   // Returns an empty text on success, otherwise the reason it failed.
   virtual std::u16string SaveLinesToFile(const std::u16string& path,
                                          const std::vector<std::u16string>& lines) = 0;
+  // Where the name of the program's folder is no text (where file names are bytes, bytes that
+  // are not UTF-8: a Latin-1 name), makes `link`, a new path in a folder of the host's own,
+  // a symbolic link to that folder, and names the program through it from then on
+  // (ParamStrs): the folder's files are then reached, shown and written by their own bytes,
+  // and handed to the shell by their own names. Nothing where the name is text.
+  virtual void NameProgramFolderThrough(const std::u16string& /*link*/) {}
 };
 
 }  // namespace dochost

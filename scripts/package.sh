@@ -102,6 +102,46 @@ libgpg-error.so.0
 libcom_err.so.2
 libgmp.so.10
 libusb-1.0.so.0
+# Image and security libraries the engine links that every desktop has, under the same name
+# on the oldest systems the folder runs on (Ubuntu 22.04, RHEL 9, Debian 12) and their later
+# releases, with all the calls the engine makes: left to the system, they get its security
+# fixes. The bundle would keep them at the build's versions.
+# libpng 1.6: libpng16.so.16 since 2013, versioned symbols (PNG16_0); FreeType and cairo
+# link it.
+libpng16.so.16
+# WebP 1.x: libwebp.so.7 since 1.0 (2018), libwebpdemux.so.2 and libwebpmux.so.3 since
+# before; the engine's newest call (WebPFree) is in 1.1, and those systems have 1.2.0 to
+# 1.2.4. The desktop's image loaders (GTK's through libtiff, Qt's) link it.
+libwebp.so.7
+libwebpdemux.so.2
+libwebpmux.so.3
+# OpenJPEG 2: libopenjp2.so.7 since 2.0 (2014); the PDF viewer's calls are all in 2.2, and
+# those systems have 2.4 or 2.5. Poppler (the desktop's PDF viewers, the print filters)
+# links it.
+libopenjp2.so.7
+# NSS and NSPR, as a whole: the system's NSS loads its cryptographic modules (softokn3,
+# freebl3) from its own folder, so bundled and system parts never mix. Same names since NSS
+# 3 and versioned symbols (the engine needs NSS_3.22, 2016; the loader names a missing one);
+# the distributions update NSS within a release. Browsers, mail programs and poppler link it.
+libnss3.so
+libnssutil3.so
+libsmime3.so
+libssl3.so
+libsoftokn3.so
+libfreebl3.so
+libfreeblpriv3.so
+libnspr4.so
+libplc4.so
+libplds4.so
+#
+# Bundled, and so with the security fixes of the build only (a publisher ships newer ones by
+# making the folder again): Qt and the browser engine themselves, and of the libraries the
+# engine reads pages' content with, those no system can be relied on for under one name:
+# libvpx (video: libvpx.so.6 on RHEL 9, .7 on Debian 12 and Ubuntu 22.04, a new name with
+# nearly every release), libjpeg (libjpeg.so.62 on Debian and RHEL, libjpeg.so.8 on Ubuntu),
+# libxml2 (libxml2.so.2 until 2.13, libxml2.so.16 since 2.14, so later systems need not
+# have the old name) and libxslt, which links libxml2 and comes with it; likewise ICU,
+# HarfBuzz, SQLite and the others in lib/.
 EOF
 
 # Qt's plugins the window uses: the X11 platform and its OpenGL integrations, input methods
@@ -114,15 +154,12 @@ plugins=(
   platforminputcontexts/libibusplatforminputcontextplugin.so
   printsupport/libcupsprintersupport.so
 )
-# NSS, which the engine starts, loads its cryptographic module by name rather than linking it.
-nss_modules=(libsoftokn3.so libfreeblpriv3.so libfreebl3.so)
 
 qt_query() { /usr/lib/qt6/bin/qtpaths6 --query "$1"; }
 qt_libexec=$(qt_query QT_INSTALL_LIBEXECS)
 qt_plugins=$(qt_query QT_INSTALL_PLUGINS)
 qt_data=$(qt_query QT_INSTALL_DATA)
 qt_translations=$(qt_query QT_INSTALL_TRANSLATIONS)
-multiarch=/usr/lib/x86_64-linux-gnu
 
 is_system_library() { matches_pattern "$1" "$system_libraries"; }
 
@@ -140,10 +177,6 @@ mkdir -p "$rt/libexec/locales"
 for plugin in "${plugins[@]}"; do
   mkdir -p "$rt/plugins/$(dirname "$plugin")"
   cp "$qt_plugins/$plugin" "$rt/plugins/$plugin"
-done
-# NSS looks for them in its own folder.
-for module in "${nss_modules[@]}"; do
-  cp "$multiarch/$module" "$rt/lib/"
 done
 # The developer tools' pak (7.6 MB) is left out: the host offers no way to open them.
 for pak in "$qt_data"/resources/qtwebengine_*.pak; do
@@ -221,7 +254,12 @@ elf_files "$out" | xargs -d '\n' python3 scripts/relax-symbol-versions.py \
 # The launcher, built here so that it needs only the oldest versions of the C library's
 # symbols: the start code's __libc_start_main (2.34 here) takes the version the system has;
 # older C libraries pass it no constructors to run, and the launcher has none.
-gcc -O2 -Wall -Wextra -Werror -o "$out/dochost" packaging/launcher.c
+# It is told the C library the folder needs, for systems where the loader stops at a library
+# the system lacks before it checks versions.
+glibc_needed=$(elf_files "$rt" | xargs -d '\n' objdump -T 2>/dev/null |
+  grep -oE '\(GLIBC_[0-9.]+\)' | tr -d '()' | sed 's/^GLIBC_//' | sort -uV | tail -1)
+gcc -O2 -Wall -Wextra -Werror -DDOCHOST_GLIBC_NEEDED="\"$glibc_needed\"" -o "$out/dochost" \
+  packaging/launcher.c
 strip --strip-unneeded "$out/dochost"
 python3 scripts/relax-symbol-versions.py __libc_start_main "$out/dochost" >/dev/null
 launcher_needs=$(objdump -T "$out/dochost" | { grep -oE '\(GLIBC_[0-9.]+\)' || true; } |

@@ -40,12 +40,13 @@ descendants() {
     }'
 }
 
-# Of process $1 and those below it, the ones whose command line holds $2 as its first or second
-# word (a program, or a program the dynamic loader was given) ending in $2.
+# Of process $1 and those below it, the ones whose command line holds a word ending in $2 among
+# its first four (a program, or a program the dynamic loader was given, also after the loader's
+# --argv0 NAME).
 processes_running() {
   local pid words
   for pid in "$1" $(descendants "$1"); do
-    words=$({ tr '\0' '\n' <"/proc/$pid/cmdline"; } 2>/dev/null | head -2)
+    words=$({ tr '\0' '\n' <"/proc/$pid/cmdline"; } 2>/dev/null | head -4)
     while read -r word; do
       case "$word" in *"$2") echo "$pid" && break ;; esac
     done <<<"$words"

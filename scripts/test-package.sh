@@ -10,6 +10,7 @@
 #     FOLDER  default dist/dochost-linux-x86_64, made by package.sh
 #     SUITE   the Debian release of the root: bookworm (default) or bullseye
 set -euo pipefail
+shopt -s extglob
 cd "$(dirname "$0")/.."
 . scripts/shell-helpers.sh
 bash scripts/deps.sh --package
@@ -95,8 +96,13 @@ stop_host() {
   reap "$host" 20
   host=
 }
-# Whether the opener stand-in was handed exactly this ("TIME TARGET" lines).
-opened() { cut -d' ' -f2- "$work/out/opened.txt" | grep -qxF "$1"; }
+# Whether the opener stand-in was handed exactly this ("TIME TARGET" lines; a target may hold a
+# newline, or bytes that are not UTF-8).
+opened() {
+  local all
+  all=$'\n'$(<"$work/out/opened.txt")$'\n'
+  [[ $all == *$'\n'+([0-9])" $1"$'\n'* ]]
+}
 home_empty() {
   local left
   left=$(find "$work/home" -mindepth 1)
@@ -138,11 +144,17 @@ starts=dist/starts-$suite.txt
 # --- A system too old for the folder (the loader finds versions of the C library or the C++
 # runtime missing for the program): dochost (the launcher), double-clicked or through the start
 # script, says so, in words and in a window. Nothing else can run.
+# The loader stops at the first library the system lacks (Debian 11 has no libwebp.so.7)
+# before it checks versions: the C library's own version is compared as well.
 listing=$(in_root_as "$reader" ro-bind "$probe" /lib64/ld-linux-x86-64.so.2 --list \
-  /media/docs/dochost-runtime/dochost 2>&1 | { grep -v 'weak version' || true; })
-if grep -q "version .* not found" <<<"$listing"; then
-  echo "# the folder needs more than this system has:" \
-    "$(grep -o "version \`[^']*' not found" <<<"$listing" | sort -u | tr '\n' ' ')"
+  /media/docs/dochost-runtime/dochost 2>&1 | { grep -v 'weak version' || true; }) || true
+root_glibc=$(in_root_as "$reader" ro-bind "$probe" getconf GNU_LIBC_VERSION | cut -d' ' -f2)
+glibc_needed=$(elf_files "$package/dochost-runtime" | xargs -d '\n' objdump -T 2>/dev/null |
+  grep -oE '\(GLIBC_[0-9.]+\)' | tr -d '()' | sed 's/^GLIBC_//' | sort -uV | tail -1)
+if grep -q "version .* not found" <<<"$listing" ||
+  [ "$(printf '%s\n' "$root_glibc" "$glibc_needed" | sort -V | head -1)" != "$glibc_needed" ]; then
+  echo "# the folder needs more than this system has (glibc $glibc_needed, the system has" \
+    "$root_glibc):" "$(grep -o "version \`[^']*' not found" <<<"$listing" | sort -u | tr '\n' ' ')"
   start_host ro-bind "$probe"
   wait_for "! kill -0 $host" 30 || true
   check "too old: double-clicked, dochost says the system is too old" \
@@ -277,6 +289,57 @@ medium_starts "path with spaces and non-ASCII characters" ro-bind "$bare" \
 # The read-only folder of the tests above, started as a desktop starts a program.
 medium_starts "read-only share" ro-bind "$probe"
 
+# Folder names the system writes in ways of its own: a newline, and the four characters \012,
+# which the system's list of mappings writes for a newline.
+medium_starts "folder name with a newline" ro-bind "$probe" $'/media/reader/Band\n2'
+medium_starts "folder name with a literal \\012" ro-bind "$probe" '/media/reader/Band\0122'
+
+# A folder whose name is not UTF-8 (a Latin-1 name, as an older medium or archive gives it):
+# Qt finds its plugins only under names that are text, so dochost, started directly or by the
+# start script, says why it cannot start, in a window too.
+latin1=$'/media/reader/Handbuch f\xfcr Ger\xe4te'
+for how in directly script; do
+  mount_point=$latin1
+  medium=$probe
+  if [ "$how" = script ]; then
+    start_command=("${by_script[@]}")
+    medium=$bare
+  fi
+  start_host ro-bind "$medium"
+  start_command=()
+  if wait_for "! kill -0 $host" 30 && grep -q 'is not UTF-8 text' "$work/out/host.log"; then
+    pass "folder name in Latin-1, started $how: dochost says why it cannot start"
+  else
+    fail "folder name in Latin-1, started $how: dochost says why it cannot start"
+    sed 's/^/#   /' "$work/out/host.log"
+  fi
+  check "folder name in Latin-1, started $how: the message is shown in a window" \
+    grep -q 'is not UTF-8 text' "$work/out/dialog.txt"
+  stop_host
+done
+echo "folder name in Latin-1|no (says why)|<folder>/dochost or sh <folder>/autorun.sh" >>"$starts"
+mount_point=/media/docs
+
+# The runtime folder a link to a copy that several documentation folders share: the
+# documentation folder is the one the reader's dochost lies in, not the copy's.
+linked=$work/linked-runtime
+mkdir -p "$linked/docs" "$linked/shared"
+cp -al "$probe"/. "$linked/docs/"
+mv "$linked/docs/dochost-runtime" "$linked/shared/dochost-runtime"
+ln -s ../shared/dochost-runtime "$linked/docs/dochost-runtime"
+mount_point=/media/share
+start_command=(MOUNT/docs/dochost)
+start_host ro-bind "$linked"
+wait_for "opened http://done" 90 || sed 's/^/#   /' "$work/out/host.log"
+check "runtime folder linked to a shared copy: the start page is painted" opened http://painted
+check "runtime folder linked to a shared copy: the documentation folder is the launcher's" \
+  opened /media/share/docs/files/datasheet.pdf
+stop_host
+check "runtime folder linked to a shared copy: HOME stays empty" home_empty
+echo "runtime folder linked to a shared copy|$(opened http://painted && echo yes || echo no)|<folder>/dochost" >>"$starts"
+mount_point=/media/docs
+start_command=()
+
 # ISO 9660 images with Rock Ridge (modes kept) and without (Joliet names only). Loop-mounted
 # where the kernel allows; otherwise extracted, with the modes a desktop's mount gives an image
 # without Rock Ridge (files 0400, folders 0500, owned by the reader), and the test says so.
@@ -335,6 +398,31 @@ damaged() { # NAME PATH-IN-RUNTIME EXPECTED-WORDS [window]
   fi
   stop_host
 }
+# Another file in the program's place (a script, an interrupted copy, another program): the
+# reader is told so, in a window too, rather than the start ending without a word.
+replaced() { # NAME EXPECTED-WORDS COMMAND-WRITING-THE-FILE...
+  local name=$1 words=$2 copy=$work/replaced-$1
+  shift 2
+  mkdir -p "$copy"
+  cp -al "$probe"/. "$copy/"
+  rm "$copy/dochost-runtime/dochost"
+  "$@" >"$copy/dochost-runtime/dochost"
+  start_host ro-bind "$copy"
+  if wait_for "! kill -0 $host" 30 && grep -qF "$words" "$work/out/host.log"; then
+    pass "a program replaced by $name is named as such"
+  else
+    fail "a program replaced by $name is named as such"
+    sed 's/^/#   /' "$work/out/host.log"
+  fi
+  check "a program replaced by $name: the message is shown in a window" \
+    grep -qF "$words" "$work/out/dialog.txt"
+  stop_host
+}
+replaced "a script" "is not a program this system can run" printf '#!/bin/sh\nexit 0\n'
+replaced "its first 64 KiB" "is not a program this system can run" \
+  head -c 65536 "$package/dochost-runtime/dochost"
+replaced "another program" "is another program, not dochost's" cat /bin/true
+
 damaged helper libexec/QtWebEngineProcess "dochost-runtime/libexec/QtWebEngineProcess" window
 damaged resources resources "dochost-runtime/resources/qtwebengine_resources.pak" window
 damaged library lib/libQt6WebEngineCore.so.6 "libQt6WebEngineCore.so.6: cannot open"

@@ -144,7 +144,9 @@ const dl_phdr_info* ProgramRecord(dl_phdr_info& copy) {
   return found ? &copy : nullptr;
 }
 
-// The file the kernel mapped at `address`, by its absolute path, or an empty text.
+// The file the kernel mapped at `address`, by its absolute path, or an empty text. The
+// mapping's link in map_files names it exactly; the list of mappings, read where that link
+// cannot be, writes a newline within a name as \012, as it writes those four characters.
 std::string MappedFile(std::uintptr_t address) {
   FILE* maps = fopen("/proc/self/maps", "re");
   if (!maps) return {};
@@ -156,8 +158,13 @@ std::string MappedFile(std::uintptr_t address) {
     int path = 0;
     if (sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &start, &end, &path) < 2) continue;
     if (address < start || address >= end) continue;
-    if (path > 0 && line[path] == '/') {
-      // The kernel writes a newline within a name as \012.
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/map_files/%lx-%lx", start, end);
+    char target[PATH_MAX + 1];
+    const ssize_t length = readlink(link, target, PATH_MAX);
+    if (length > 0 && target[0] == '/') {
+      found.assign(target, static_cast<std::size_t>(length));
+    } else if (path > 0 && line[path] == '/') {
       for (const char* c = line + path; *c && *c != '\n'; ++c) {
         if (std::strncmp(c, "\\012", 4) == 0) {
           found += '\n';
@@ -182,19 +189,46 @@ std::string KernelExecutable() {
 
 }  // namespace
 
-std::u16string ReadersProgram(std::u16string_view program, std::u16string_view runtimeFolder) {
-  const auto name = program.rfind(u'/');
-  const auto folder = name == std::u16string_view::npos ? name : program.rfind(u'/', name - 1);
-  if (runtimeFolder.empty() || folder == std::u16string_view::npos ||
+namespace {
+
+template <typename Char>
+std::basic_string<Char> ReadersProgramOf(std::basic_string_view<Char> program,
+                                         std::basic_string_view<Char> runtimeFolder) {
+  const auto name = program.rfind(Char('/'));
+  const auto folder = name == program.npos ? name : program.rfind(Char('/'), name - 1);
+  if (runtimeFolder.empty() || folder == program.npos ||
       program.substr(folder + 1, name - folder - 1) != runtimeFolder)
-    return std::u16string(program);
-  return std::u16string(program.substr(0, folder)) + std::u16string(program.substr(name));
+    return std::basic_string<Char>(program);
+  return std::basic_string<Char>(program.substr(0, folder)) +
+         std::basic_string<Char>(program.substr(name));
 }
 
-std::u16string ProgramStartedByLoader() {
+bool SameFile(const std::string& one, const std::string& other) {
+  struct stat first = {}, second = {};
+  return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The launcher the reader started, as it names itself in the program's argument 0
+// (packaging/launcher.c), where the runtime folder beside it holds this very program file:
+// its folder is then the documentation folder, also where the runtime folder is a link to a
+// copy elsewhere (whose parent the program's own path would name). Empty otherwise.
+std::string LauncherOf(const std::string& program) {
+  const std::string runtime = ToUtf8(kShippedRuntimeFolder);
+  const std::string named = program_invocation_name ? program_invocation_name : "";
+  const auto slash = named.rfind('/');
+  const auto name = program.rfind('/');
+  if (runtime.empty() || named.empty() || named.front() != '/' || name == std::string::npos)
+    return {};
+  return SameFile(named.substr(0, slash + 1) + runtime + program.substr(name), program) ? named
+                                                                                       : "";
+}
+
+// ProgramStartedByLoader by the bytes of its path.
+const std::string& ProgramStartedByLoaderBytes() {
   // The kernel's record of the process names the file it executed; the program's own file is
   // the one mapped where the loader placed the program's first segment.
-  static const std::u16string path = []() -> std::u16string {
+  static const std::string path = []() -> std::string {
     dl_phdr_info info;
     const dl_phdr_info* program = ProgramRecord(info);
     if (!program) return {};
@@ -202,13 +236,30 @@ std::u16string ProgramStartedByLoader() {
       const ElfW(Phdr)& header = program->dlpi_phdr[i];
       if (header.p_type != PT_LOAD) continue;
       const std::string file = MappedFile(program->dlpi_addr + header.p_vaddr);
-      return file.empty() || file == KernelExecutable()
-                 ? std::u16string()
-                 : ReadersProgram(FromUtf8(file), kShippedRuntimeFolder);
+      if (file.empty() || file == KernelExecutable()) return {};
+      if (std::string launcher = LauncherOf(file); !launcher.empty()) return launcher;
+      return ReadersProgramOf<char>(file, ToUtf8(kShippedRuntimeFolder));
     }
     return {};
   }();
   return path;
+}
+
+// RunningExecutablePath by the bytes of its path.
+std::string RunningExecutableBytes() {
+  // Started through the loader, the system's record (/proc/self/exe) names the loader.
+  if (const std::string& program = ProgramStartedByLoaderBytes(); !program.empty()) return program;
+  return KernelExecutable();
+}
+
+}  // namespace
+
+std::u16string ReadersProgram(std::u16string_view program, std::u16string_view runtimeFolder) {
+  return ReadersProgramOf(program, runtimeFolder);
+}
+
+std::u16string ProgramStartedByLoader() {
+  return FromUtf8(ProgramStartedByLoaderBytes());
 }
 
 std::u16string ProgramLoader() {
@@ -228,14 +279,12 @@ bool CanExecute(const std::u16string& path) {
 }
 
 std::u16string RunningExecutablePath() {
-  // Started through the loader, the system's record (/proc/self/exe) names the loader.
-  if (std::u16string program = ProgramStartedByLoader(); !program.empty()) return program;
-  return FromUtf8(KernelExecutable());
+  return FromUtf8(RunningExecutableBytes());
 }
 
-TLinuxSystem::TLinuxSystem(int argc, char** argv) {
+TLinuxSystem::TLinuxSystem(int argc, char** argv) : program_(RunningExecutableBytes()) {
   // Argument 0 may be relative or a bare name found on PATH; the system knows the real path.
-  params_.push_back(RunningExecutablePath());
+  params_.push_back(FromUtf8(program_));
   for (int i = 1; i < argc; ++i) params_.push_back(FromUtf8(argv[i]));
   // The environment as the reader's desktop started the host, before the host changes its own
   // (its private HOME, its font configuration, the engine's settings): the reader's programs
@@ -263,7 +312,12 @@ std::u16string TLinuxSystem::ShellOpen(const std::u16string& target) {
     start = end + 1;
   }
   if (program.empty()) return u"xdg-open was not found on PATH";
-  const std::string argument = ToUtf8(target);
+  // A file of a folder reached through a link is handed over by its own name: the link goes
+  // with the host.
+  const std::string argument =
+      !folderLink_.empty() && target.starts_with(folderLink_)
+          ? folder_ + ToUtf8(std::u16string_view(target).substr(folderLink_.size()))
+          : ToUtf8(target);
   char* const args[] = {const_cast<char*>("xdg-open"), const_cast<char*>(argument.c_str()),
                         nullptr};
   // The reader's programs get the reader's environment, not the one the host made for itself
@@ -308,6 +362,15 @@ std::u16string TLinuxSystem::ShellOpen(const std::u16string& target) {
   }
   close(report[0]);
   return got == static_cast<ssize_t>(sizeof error) ? ErrorText(error) : std::u16string();
+}
+
+void TLinuxSystem::NameProgramFolderThrough(const std::u16string& link) {
+  const auto slash = program_.rfind('/');
+  if (slash == std::string::npos || slash == 0 || IsValidUtf8(program_.substr(0, slash))) return;
+  if (::symlink(program_.substr(0, slash).c_str(), ToUtf8(link).c_str()) != 0) return;
+  folder_ = program_.substr(0, slash + 1);
+  folderLink_ = link + u'/';
+  params_.front() = link + FromUtf8(program_.substr(slash));
 }
 
 std::u16string TLinuxSystem::SaveLinesToFile(const std::u16string& path,

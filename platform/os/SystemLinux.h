@@ -41,10 +41,19 @@ class TLinuxSystem : public TSystem {
   std::u16string ShellOpen(const std::u16string& target) override;
   std::u16string SaveLinesToFile(const std::u16string& path,
                                  const std::vector<std::u16string>& lines) override;
+  void NameProgramFolderThrough(const std::u16string& link) override;
 
  protected:
   std::vector<std::u16string> params_;
   std::vector<std::string> readerEnvironment_;
+
+ private:
+  // The program's path as the system names it: bytes, which need not be UTF-8.
+  std::string program_;
+  // Where the program's folder is reached through a link: the folder's own name and the
+  // link's, each with a trailing separator.
+  std::string folder_;
+  std::u16string folderLink_;
 };
 
 }  // namespace dochost

@@ -138,11 +138,14 @@ int RunApplication(TSystem& system, const TLocaleServices& locale) {
     UsePrivateFolder(ToU16(engineFolder.path()));
     privateFolderToRemove = engineFolder.path();
     qtsOwnHandler = qInstallMessageHandler(RemovePrivateFolderOnFatalError);
+    // Qt names files by text: a folder whose name is none is reached through a link.
+    system.NameProgramFolderThrough(ToU16(engineFolder.filePath(QStringLiteral("documentation"))));
   }
-  // Started through the dynamic loader, the system names the loader as the running program:
-  // Qt would look for its parts (the folder the built-in qt.conf is relative to) beside it.
-  if (const std::u16string program = ProgramStartedByLoader(); !program.empty())
-    QCoreApplicationPrivate::setApplicationFilePath(FromU16(program));
+  // Qt looks for its parts (the folder the built-in qt.conf is relative to) beside the
+  // program as the host names it: started through the dynamic loader, the system names the
+  // loader as the running program, and a folder reached through a link has no other name Qt
+  // could read.
+  QCoreApplicationPrivate::setApplicationFilePath(FromU16(system.ParamStrs().front()));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Without a GPU the view's scene is drawn in software outright: emulated OpenGL would make
   // the start page appear later and hold about 40 MB more (bench/RESULTS.md).

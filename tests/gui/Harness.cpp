@@ -163,10 +163,12 @@ QString LocalWebServer::url(const QString& path) const {
 constexpr uid_t kNobody = 65534;
 
 HostProcess::HostProcess(const Start& start) {
-  fs::copy_file(DOCHOST_EXECUTABLE, docs.path() / "dochost");
+  folder = start.folderName.empty() ? docs.path() : docs.path() / start.folderName;
+  fs::create_directories(folder);
+  fs::copy_file(DOCHOST_EXECUTABLE, folder / "dochost");
   if (!start.fixture.empty())
-    fs::copy(FixturePath(start.fixture), docs.path(), fs::copy_options::recursive);
-  for (const auto& [name, content] : start.files) std::ofstream(docs.path() / name) << content;
+    fs::copy(FixturePath(start.fixture), folder, fs::copy_options::recursive);
+  for (const auto& [name, content] : start.files) std::ofstream(folder / name) << content;
   fs::copy_file(DOCHOST_OPENER_STANDIN, bin.path() / "xdg-open");
   fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
   for (const auto& [inHome, source] : start.homeFiles) {
@@ -182,7 +184,14 @@ HostProcess::HostProcess(const Start& start) {
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
   env.insert("TMPDIR", QString::fromStdString(temp.path().string()));
   for (const auto& [name, value] : start.environment) env.insert(name, value);
-  const QString executable = QString::fromStdString((docs.path() / "dochost").string());
+  // Qt names a program by text, which cannot name a folder whose name is not UTF-8: such a
+  // program is started by a link beside its folder, and the system names the file itself.
+  fs::path started = folder / "dochost";
+  if (!start.folderName.empty()) {
+    started = docs.path() / "start-dochost";
+    fs::create_symlink(fs::path(start.folderName) / "dochost", started);
+  }
+  const QString executable = QString::fromStdString(started.string());
   QStringList arguments = start.arguments;
   QString program = executable;
   if (geteuid() == 0 && start.ordinaryUser) {

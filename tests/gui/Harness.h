@@ -117,6 +117,9 @@ struct Start {
   std::vector<std::pair<std::string, std::filesystem::path>> homeFiles;
   // Run just before the start, with the folders made.
   std::function<void(HostProcess&)> before;
+  // The folder inside `docs` that the program and the files lie in, by the bytes of its name
+  // (which need not be UTF-8); empty: `docs` itself.
+  std::string folderName;
 };
 
 // Runs dochost copied alone into a folder with the fixture, with an empty home and temporary
@@ -134,6 +137,8 @@ class HostProcess {
   bool end();
 
   TempFolder docs, bin, home, runtime, temp;
+  // Where the program lies: `docs`, or the folder of Start::folderName in it.
+  std::filesystem::path folder;
   QProcess process;
 };
 

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/gui/Harness.h"
 
@@ -301,6 +303,45 @@ INSTANTIATE_TEST_SUITE_P(Process, TemporaryFolderTest,
                                               : info.index == 1 ? "Relative"
                                                                 : "Empty");
                          });
+
+
+// A folder whose name is not UTF-8 (a Latin-1 name, from an older medium or archive) is the
+// documentation folder all the same: the start page and its files are shown, a file goes to
+// the desktop by the folder's own name, the log is written there, and the private folder
+// through which the host reached it goes with the host.
+TEST(Process, FolderWhoseNameIsNotTextIsTheDocumentationFolder) {
+  Start start;
+  start.fixture = {};
+  start.folderName = "Handbuch f\xFCr Ger\xE4te \xFF";
+  start.arguments = {"-log"};
+  start.files = {
+      {"index.htm",
+       "<!DOCTYPE html><meta charset=\"utf-8\"><script src=\"part.js\"></script><script>"
+       "addEventListener('load', function () {"
+       "  if (window.partLoaded) location.href = 'openbrowser://shown';"
+       "  location.href = 'openfolder://datasheet.txt';"
+       "});</script>"},
+      {"part.js", "window.partLoaded = true;"},
+      {"datasheet.txt", "data"},
+  };
+  HostProcess run(start);
+  ASSERT_TRUE(run.shown());
+  std::vector<std::string> opened;
+  WaitFor([&] {
+    opened.clear();
+    std::ifstream in(run.bin.path() / "opened");
+    for (std::string line; std::getline(in, line);) opened.push_back(line.substr(line.find(' ') + 1));
+    return opened.size() >= 2;
+  });
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], (run.folder / "datasheet.txt").string());
+  ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(run.folder / "log.txt"); }, 30000));
+  EXPECT_TRUE(run.end());
+  for (const std::string& name : Listing(run.temp.path()))
+    EXPECT_NE(name.rfind("dochost-", 0), 0u) << name;
+  EXPECT_EQ(Listing(run.home.path()), std::set<std::string>{});
+}
 
 // Private folders of the user's hosts that were killed (SIGKILL leaves them) are removed at
 // start; those of running hosts, of other users and links named like them stay.

@@ -342,6 +342,30 @@ TEST(System, ExecutablePathIsTheProgramAlsoWhenTheLoaderStartsIt) {
   fs::remove_all(folder.parent_path());
 }
 
+// The system's list of mappings writes a newline within a name as \012, as it writes those four
+// characters themselves: a folder named with either is its own all the same.
+TEST(System, ExecutablePathIsExactForEveryFolderName) {
+  const fs::path built = DOCHOST_PRINT_PROGRAM_PATH;
+  const std::string printed = Output(Quoted(built.string()));
+  const std::string rest = printed.substr(printed.find('\n') + 1);
+  const std::string ld = rest.substr(0, rest.find('\n'));
+  ASSERT_FALSE(ld.empty());
+  const fs::path top = fs::temp_directory_path() / "dochost name test";
+  for (const char* name : {"Band\n2", "Band\\0122", "Band\\012\n\\012"}) {
+    fs::remove_all(top);
+    const fs::path copy = top / name / "dochost";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(built, copy);
+    for (const std::string& command :
+         {Quoted(copy.string()), Quoted(ld) + " " + Quoted(copy.string())}) {
+      // The path, then a newline and the loader.
+      const std::string out = Output(command);
+      EXPECT_EQ(out.substr(0, copy.string().size() + 1), copy.string() + "\n") << command;
+    }
+  }
+  fs::remove_all(top);
+}
+
 // The shipped program lies in the runtime folder and is started by the launcher beside it: the
 // documentation folder is the launcher's, never the runtime folder or a folder merely named
 // like it elsewhere in the path.
