@@ -58,6 +58,10 @@ bool ShowsWebBar(std::u16string_view topUrl, bool documentation) {
   return scheme != u"data" && scheme != u"about";
 }
 
+bool ReadsWebFrame(double pageArea, double largestForeignFrameArea) {
+  return pageArea > 0 && largestForeignFrameArea * 2 > pageArea;
+}
+
 std::u16string WhereTheReaderIs(std::u16string_view topUrl) {
   if (!BrowserCanOpen(topUrl)) return std::u16string(topUrl);
   std::u16string_view rest = topUrl.substr(topUrl.find(u':') + 1);

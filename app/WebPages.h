@@ -54,6 +54,12 @@ std::u16string ShownAddress(std::u16string_view url, std::u16string_view origin)
 // of the host's own pages, nor nothing yet.
 bool ShowsWebBar(std::u16string_view topUrl, bool documentation);
 
+// Whether the reader reads a web page in a frame of a documentation page (web pages kept in the
+// window): when a frame whose document is of another origin than the page's covers more than
+// half of the page (`pageArea`), as a frame layout's content frame does. The bar then shows for
+// it as for a web page on top.
+bool ReadsWebFrame(double pageArea, double largestForeignFrameArea);
+
 // Where the bar says the reader is: a web address's host (and port), otherwise the address.
 std::u16string WhereTheReaderIs(std::u16string_view topUrl);
 

@@ -9,6 +9,7 @@
 #include "app/FramePrinting.h"
 #include "platform/qt/PageScripts.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WebPage.h"
 
 namespace dochost {
 
@@ -70,10 +71,11 @@ ReadingFrameTracker::ReadingFrameTracker(QWebEngineView* view) : view_(view) {
 
 void ReadingFrameTracker::find(std::function<bool(const QUrl&)> isDocumentation,
                                std::function<void(const QUrl&)> found) {
-  view_->page()->runJavaScript(
-      kFramesScript, QWebEngineScript::ApplicationWorld,
-      [isDocumentation = std::move(isDocumentation), found = std::move(found)](
-          const QVariant& frames) { found(ReadingFrame(frames, isDocumentation)); });
+  static_cast<WebPage*>(view_->page())
+      ->runInHostWorld(kFramesScript, [isDocumentation = std::move(isDocumentation),
+                                       found = std::move(found)](const QVariant& frames) {
+        found(ReadingFrame(frames, isDocumentation));
+      });
 }
 
 }  // namespace dochost

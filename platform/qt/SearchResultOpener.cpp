@@ -13,6 +13,7 @@
 #include "app/SearchResults.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WebPage.h"
 
 namespace dochost {
 
@@ -53,14 +54,16 @@ QString OpenScript(const QUrl& url, int frame) {
 SearchResultOpener::SearchResultOpener(QWebEngineView* view, FindBar& findBar, QObject* parent)
     : QObject(parent), view_(view), findBar_(findBar) {}
 
+WebPage* SearchResultOpener::page() const {
+  return static_cast<WebPage*>(view_->page());
+}
+
 void SearchResultOpener::open(const QUrl& url, const QString& word) {
   const int opening = ++opening_;
   QPointer<SearchResultOpener> self(this);
-  view_->page()->runJavaScript(kStartPageScript, QWebEngineScript::ApplicationWorld,
-                               [self, url, word, opening](const QVariant& startPage) {
-                                 if (self && self->opening_ == opening)
-                                   self->load(url, word, startPage, opening);
-                               });
+  page()->runInHostWorld(kStartPageScript, [self, url, word, opening](const QVariant& startPage) {
+    if (self && self->opening_ == opening) self->load(url, word, startPage, opening);
+  });
 }
 
 void SearchResultOpener::load(const QUrl& url, const QString& word, const QVariant& startPage,
@@ -71,13 +74,12 @@ void SearchResultOpener::load(const QUrl& url, const QString& word, const QVaria
   for (const QVariant& id : said.value(1).toList()) page.FrameIds.push_back(ToU16(id.toString()));
   const std::optional<std::size_t> frame = SearchResultFrame(page);
   QPointer<SearchResultOpener> self(this);
-  view_->page()->runJavaScript(OpenScript(url, frame ? static_cast<int>(*frame) : -1),
-                               QWebEngineScript::ApplicationWorld,
-                               [self, url, word, opening](const QVariant& inFrame) {
-                                 if (!self || self->opening_ != opening) return;
-                                 emit self->opened(url, inFrame.toBool());
-                                 self->findOnPage(word, inFrame.toBool(), 0);
-                               });
+  this->page()->runInHostWorld(OpenScript(url, frame ? static_cast<int>(*frame) : -1),
+                         [self, url, word, opening](const QVariant& inFrame) {
+                           if (!self || self->opening_ != opening) return;
+                           emit self->opened(url, inFrame.toBool());
+                           self->findOnPage(word, inFrame.toBool(), 0);
+                         });
 }
 
 void SearchResultOpener::findOnPage(const QString& word, bool inFrame, int attempt) {
@@ -95,18 +97,17 @@ void SearchResultOpener::findOnPage(const QString& word, bool inFrame, int attem
     return;
   }
   if (attempt >= kLoadPollAttempts) return;
-  view_->page()->runJavaScript(QStringLiteral("window.dochostSearchLoaded === true"),
-                               QWebEngineScript::ApplicationWorld,
-                               [self, word, attempt, opening, find](const QVariant& loaded) {
-                                 if (!self || self->opening_ != opening) return;
-                                 if (loaded.toBool()) {
-                                   find();
-                                   return;
-                                 }
-                                 QTimer::singleShot(kLoadPollMs, self, [self, word, attempt] {
-                                   if (self) self->findOnPage(word, true, attempt + 1);
-                                 });
-                               });
+  page()->runInHostWorld(QStringLiteral("window.dochostSearchLoaded === true"),
+                         [self, word, attempt, opening, find](const QVariant& loaded) {
+                           if (!self || self->opening_ != opening) return;
+                           if (loaded.toBool()) {
+                             find();
+                             return;
+                           }
+                           QTimer::singleShot(kLoadPollMs, self, [self, word, attempt] {
+                             if (self) self->findOnPage(word, true, attempt + 1);
+                           });
+                         });
 }
 
 }  // namespace dochost

@@ -9,6 +9,8 @@ class QWebEngineView;
 
 namespace dochost {
 
+class WebPage;
+
 class FindBar;
 
 // Loads a search result where the reader reads (app/SearchResults) and then finds its word on
@@ -30,6 +32,8 @@ class SearchResultOpener : public QObject {
   void load(const QUrl& url, const QString& word, const QVariant& startPage, int opening);
   void findOnPage(const QString& word, bool inFrame, int attempt);
 
+  // The view's page: always the host's own.
+  WebPage* page() const;
   QWebEngineView* view_;
   FindBar& findBar_;
   // Counts the results opened, so that a page still loading for an earlier one is not

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -12,6 +13,7 @@
 #include "app/NavigationPolicy.h"
 #include "app/WebPages.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WebPage.h"
 
 namespace dochost {
 
@@ -39,10 +41,63 @@ WebBar::WebBar(QWebEngineView* view, QWidget* parent, const THostLanguage& langu
     if (openInBrowser) openInBrowser(QUrl(shownAddress_));
   });
   connect(view_->page(), &QWebEnginePage::urlChanged, this, &WebBar::pageChanged);
+  connect(page(), &WebPage::navigationRequested, this,
+          [this](const QUrl& url, bool, bool isMainFrame, bool* accept) {
+            if (isMainFrame || !*accept) return;
+            // A frame goes elsewhere: once its document is there, the frames are looked at.
+            if (BrowserCanOpen(AddressOf(url))) lastWebFrame_ = url;
+            for (const int ms : {kFrameLookMs, 4 * kFrameLookMs})
+              QTimer::singleShot(ms, this, &WebBar::lookAtFrames);
+          });
   hide();
 }
 
+WebPage* WebBar::page() const {
+  return static_cast<WebPage*>(view_->page());
+}
+
+void WebBar::lookAtFrames() {
+  if (!frameShown_ && isVisible()) return;
+  // The frames' areas, read from the top document in the host's script world; one whose
+  // document cannot be read from there is of another origin.
+  page()->runInHostWorld(QStringLiteral(R"JS((function () {
+    let largest = 0;
+    (function walk(doc) {
+      for (const element of doc.querySelectorAll('iframe, frame')) {
+        const box = element.getBoundingClientRect();
+        const area = Math.max(0, Math.min(box.right, innerWidth) - Math.max(box.left, 0)) *
+                     Math.max(0, Math.min(box.bottom, innerHeight) - Math.max(box.top, 0));
+        let inner = null;
+        try {
+          inner = element.contentWindow.document;
+          void inner.location.href;
+        } catch (e) {
+          inner = null;
+        }
+        if (inner) walk(inner); else largest = Math.max(largest, area);
+      }
+    })(document);
+    return [innerWidth * innerHeight, largest];
+  })())JS"),
+                         [this, top = view_->page()->url()](const QVariant& result) {
+                           if (view_->page()->url() != top) return;
+                           const QVariantList areas = result.toList();
+                           const bool reads = ReadsWebFrame(areas.value(0).toDouble(),
+                                                            areas.value(1).toDouble()) &&
+                                              !lastWebFrame_.isEmpty();
+                           if (reads) {
+                             frameShown_ = true;
+                             decide(lastWebFrame_, AddressOf(lastWebFrame_));
+                           } else if (frameShown_) {
+                             frameShown_ = false;
+                             hide();
+                           }
+                         });
+}
+
 void WebBar::pageChanged(const QUrl& url) {
+  frameShown_ = false;
+  lastWebFrame_.clear();
   const std::u16string address = ToU16(url.toString(QUrl::FullyEncoded));
   if (!IsEmptyDocument(address)) {
     decide(url, address);
@@ -51,12 +106,10 @@ void WebBar::pageChanged(const QUrl& url) {
   // What an empty document shows is what the page that made it wrote: the engine knows whose
   // it is, and the page's own scripts cannot change that.
   hide();
-  view_->page()->runJavaScript(QStringLiteral("self.origin"), QWebEngineScript::ApplicationWorld,
-                               [this, url](const QVariant& origin) {
-                                 if (view_->page()->url() != url) return;
-                                 decide(url, ShownAddress(ToU16(url.toString(QUrl::FullyEncoded)),
-                                                          ToU16(origin.toString())));
-                               });
+  page()->runInHostWorld(QStringLiteral("self.origin"), [this, url](const QVariant& origin) {
+    if (view_->page()->url() != url) return;
+    decide(url, ShownAddress(ToU16(url.toString(QUrl::FullyEncoded)), ToU16(origin.toString())));
+  });
 }
 
 void WebBar::decide(const QUrl& url, const std::u16string& address) {

@@ -13,6 +13,8 @@ class QWebEngineView;
 
 namespace dochost {
 
+class WebPage;
+
 // The host's thin bar above the page while the window shows a page that is not documentation
 // (a web page, a file beside the folder): where the reader is, a way back to the documentation
 // and, for a web address, a way to the reader's browser. It keeps the reader from being trapped
@@ -40,6 +42,13 @@ class WebBar : public QFrame {
   void pageChanged(const QUrl& url);
   // Shows or hides the bar for the document at `url`, judged as `address` (ShownAddress).
   void decide(const QUrl& url, const std::u16string& address);
+  // Shows the bar for a web page in the frame the reader reads (ReadsWebFrame), or hides the
+  // bar it showed for one that is gone.
+  void lookAtFrames();
+  // The view's page: always the host's own.
+  WebPage* page() const;
+  // How long after a frame's navigation its new document is looked for first.
+  static constexpr int kFrameLookMs = 500;
 
   QWebEngineView* view_;
   const THostLanguage& language_;
@@ -48,6 +57,9 @@ class WebBar : public QFrame {
   QPushButton* browser_;
   // What the bar names, which "Open in your browser" opens.
   QString shownAddress_;
+  // The last web address a frame of the top document went to, and whether the bar shows for it.
+  QUrl lastWebFrame_;
+  bool frameShown_ = false;
 };
 
 }  // namespace dochost

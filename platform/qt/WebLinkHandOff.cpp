@@ -42,13 +42,12 @@ WebLinkHandOff::WebLinkHandOff(WebBrowser& browser, QUrl startPage, QString fold
 
 void WebLinkHandOff::startPageLoaded() {
   reading_ = true;
-  browser_.page()->runJavaScript(
-      MetaScript(), QWebEngineScript::ApplicationWorld, [this](const QVariant& content) {
-        choice_ = WebLinksChoice(ToU16(content.toString()), platformDefault_);
-        browser_.setWebLinksToBrowser(choice_ == TWebLinks::Browser ? folderUrl_ : QString());
-        decided_ = true;
-        emit choiceRead(choice_);
-      });
+  browser_.page()->runInHostWorld(MetaScript(), [this](const QVariant& content) {
+    choice_ = WebLinksChoice(ToU16(content.toString()), platformDefault_);
+    browser_.setWebLinksToBrowser(choice_ == TWebLinks::Browser ? folderUrl_ : QString());
+    decided_ = true;
+    emit choiceRead(choice_);
+  });
 }
 
 }  // namespace dochost

@@ -1,10 +1,24 @@
 #include "platform/qt/WebPage.h"
 
+#include <QWebEngineScript>
+
 #include "platform/qt/PageDialogs.h"
 
 #include <QCoreApplication>
 
 namespace dochost {
+
+WebPage::~WebPage() {
+  *alive_ = false;
+}
+
+void WebPage::runInHostWorld(const QString& script,
+                             std::function<void(const QVariant& result)> done) {
+  runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                [alive = alive_, done = std::move(done)](const QVariant& result) {
+                  if (*alive) done(result);
+                });
+}
 
 QWebEnginePage* WebPage::createWindow(WebWindowType) {
   QWebEnginePage* page = nullptr;

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <QWebEnginePage>
+#include <functional>
+#include <memory>
 
 namespace dochost {
 
@@ -14,9 +17,15 @@ class WebPage : public QWebEnginePage {
   Q_OBJECT
  public:
   using QWebEnginePage::QWebEnginePage;
+  ~WebPage() override;
   // Who shows the page's dialogs; without it the page gets none.
   void setDialogs(PageDialogs* dialogs) { dialogs_ = dialogs; }
   PageDialogs* dialogs() const { return dialogs_; }
+
+  // Runs `script` in the top document, in the host's script world, and hands its result to
+  // `done` once it comes, never while the page goes: the engine answers every call still
+  // waiting then, with nothing, from within the page's destructor.
+  void runInHostWorld(const QString& script, std::function<void(const QVariant& result)> done);
 
  signals:
   // `linkClicked` is true for a link followed (the engine counts a page script's navigation
@@ -46,6 +55,7 @@ class WebPage : public QWebEnginePage {
 
  private:
   PageDialogs* dialogs_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace dochost

@@ -130,6 +130,20 @@ TEST_P(WebBarTest, BarShowsWhileTheTopPageIsNotDocumentation) {
 INSTANTIATE_TEST_SUITE_P(WebPages, WebBarTest, ::testing::ValuesIn(kBars),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A frame layout whose content frame follows a web link shows the web page nearly whole: the
+// bar shows for it; a small embedded frame (a video, a map) is part of the documentation page.
+TEST(WebPages, WebPageInTheFrameTheReaderReadsHasTheBar) {
+  const struct {
+    double page, frame;
+    bool reads;
+  } cases[] = {
+      {1000, 1000, true}, {1000, 600, true}, {1000, 500, false},
+      {1000, 120, false}, {1000, 0, false},  {0, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadsWebFrame(c.page, c.frame), c.reads) << c.page << " " << c.frame;
+}
+
 // An empty document is judged by the page that made it: a web page's written page gets the bar,
 // named after that page's site; the documentation's (a print view, a pop-up it wrote) does not.
 TEST(WebPages, EmptyDocumentIsShownAsThePageThatMadeIt) {

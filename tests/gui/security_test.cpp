@@ -101,8 +101,14 @@ TEST_P(HostileFrameTest, FramedWebPageGetsNoService) {
     }
     ASSERT_TRUE(host.frame(server.url("hostile.htm")));
     if (c.action) host.eval(QStringLiteral("tell('%1'); true").arg(c.action));
-    if (c.clickMail) host.click(QPoint(100, 300));
-    ASSERT_TRUE(WaitFor([&] { return host.linesStartingWith(c.seen) > round; }, 10000))
+    // The framed page runs in a renderer of its own, which takes the tell and the reader's
+    // clicks a moment after its load: the reader clicks again until something happens.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          if (c.clickMail) host.click(QPoint(100, 300));
+          return WaitFor([&] { return host.linesStartingWith(c.seen) > round; }, 1000);
+        },
+        10000))
         << ToUtf8(c.seen) << DumpLog(host);
   }
   WaitFor([] { return false; }, 500);

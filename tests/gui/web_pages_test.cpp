@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWebEngineView>
+#include <fstream>
 
 #include "base/Text.h"
 #include "platform/qt/FindBar.h"
@@ -321,6 +322,34 @@ TEST(WebPages, WebPageInAPopupHasTheBarAndKeepsItsWindowsPlace) {
   EXPECT_TRUE(WaitFor([&] { return popup->geometry().width() == 600; }))
       << popup->geometry().width();
   EXPECT_FALSE(popup->bars()->webBar().isVisible());
+}
+
+}  // namespace
+}  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// A frame layout whose only frame follows a web link (web pages kept in the window): the web page
+// fills the window, and the bar says where the reader is, until the frame is back.
+TEST(WebPages, WebPageInAFrameLayoutsOnlyFrameHasTheBar) {
+  LocalWebServer server(FixturePath("web-pages-web"));
+  WebPagesHost host("web-pages-window");
+  std::ofstream(host.folder() / "layout.htm")
+      << "<!DOCTYPE html><html><head><title>layout</title></head>"
+         "<frameset rows=\"100%\"><frame name=\"content\" src=\"page2.htm\"></frameset></html>";
+  ASSERT_TRUE(host.open());
+  host.eval("location.href = 'layout.htm'; true");
+  ASSERT_TRUE(host.waitForScript("document.title === 'layout' && frames.length === 1 && "
+                                 "frames[0].document.readyState === 'complete'"));
+  Settle();
+  EXPECT_FALSE(host.window().webBar().isVisible());
+  host.eval(QStringLiteral("frames[0].location.href = '%1'; true").arg(server.url("page.htm")));
+  ASSERT_TRUE(WaitFor([&] { return host.window().webBar().isVisible(); })) << DumpLog(host);
+  EXPECT_TRUE(host.window().webBar().place()->text().contains("127.0.0.1"));
+  host.window().webBar().backButton()->click();
+  EXPECT_TRUE(WaitFor([&] { return !host.window().webBar().isVisible(); }));
+  EXPECT_TRUE(host.waitForScript("frames[0].location.href.endsWith('page2.htm')"));
 }
 
 }  // namespace
