@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QWebEngineView>
@@ -226,8 +227,27 @@ struct WayBackCase {
   void (*back)(WebPagesHost& host);
 };
 
+// Sends a press and a release of the mouse button to the widget the page is drawn in.
+void ClickMouseButton(WebPagesHost& host, Qt::MouseButton button) {
+  QWidget* target = host.view()->focusProxy();
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+}
+
 const WayBackCase kWayBackCases[] = {
     {"BarButton", [](WebPagesHost& h) { h.window().webBar().backButton()->click(); }},
+    {"AltLeft",
+     [](WebPagesHost& h) {
+       // The web page is drawn by a renderer of its own, in a widget of its own.
+       h.view()->focusProxy()->setFocus();
+       QTest::keyClick(h.view()->focusProxy(), Qt::Key_Left, Qt::AltModifier);
+     }},
+    {"MouseBackButton", [](WebPagesHost& h) { ClickMouseButton(h, Qt::BackButton); }},
 };
 
 class WayBackTest : public ::testing::TestWithParam<WayBackCase> {};
@@ -237,7 +257,9 @@ TEST_P(WayBackTest, WebPageAskingBeforeItIsLeftKeepsNobody) {
   LocalWebServer server(FixturePath("web-pages-web"));
   WebPagesHost host("web-pages-window");
   ASSERT_TRUE(host.open());
-  host.eval(QStringLiteral("location.href = '%1'; true").arg(server.url("leave.htm")));
+  // Followed by the reader's click: the engine's Back skips a page left by script alone.
+  host.eval(QStringLiteral("point('%1'); true").arg(server.url("leave.htm")));
+  host.click(host.centre("web"));
   ASSERT_TRUE(host.waitForScript("location.href.endsWith('leave.htm') && "
                                  "document.readyState === 'complete'"));
   ASSERT_TRUE(WaitFor([&] { return host.window().webBar().isVisible(); }));
