@@ -97,54 +97,23 @@ void TForm1::ShellOpen(const std::u16string& target) {
   if (!problem.empty()) appLog_.Add(u"Could not open " + LoggedUrl(target) + u": " + problem);
 }
 
-const TResolvedFolder& TForm1::DocumentationFolder() const {
-  if (!documentationFolder_) documentationFolder_.emplace(ExecutableFolder());
-  return *documentationFolder_;
+const TDocumentation& TForm1::Documentation() const {
+  if (!documentation_) documentation_.emplace(ExecutableFolder(), system_.PathDelim());
+  return *documentation_;
 }
 
 bool TForm1::IsDocumentationPage(const std::u16string& url) const {
-  // Judged on the bytes the engine opens: a name that is not UTF-8 is that name, never text
-  // with a replacement character that names nothing and so looks harmless.
-  const auto path = FilePathFromFileUrl(url, system_.PathDelim());
-  return path && DocumentationFolder().Contains(*path);
+  return Documentation().IsPage(url);
 }
 
 bool TForm1::SentByDocumentation(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params,
                                  std::u16string& foreign) const {
-  const auto& chain = Params.SourceChain;
-  if (chain.empty()) {
-    foreign = u"no page";
-    return false;
-  }
-  for (std::size_t i = 0; i < chain.size(); ++i) {
-    // An empty document counts as the one that made it, the next in the chain (its parent
-    // frame, or a pop-up's opener); with none after it, no page vouches for it.
-    if (IsEmptyDocument(chain[i])) {
-      if (i + 1 < chain.size()) continue;
-      foreign = u"no page";
-      return false;
-    }
-    if (!IsDocumentationPage(chain[i])) {
-      foreign = LoggedUrl(chain[i]);
-      return false;
-    }
-  }
-  // The control knows the top document itself: it is checked too, not taken from the chain.
-  if (Params.TopURL != chain.back() && !IsEmptyDocument(Params.TopURL) &&
-      !IsDocumentationPage(Params.TopURL)) {
-    foreign = Params.TopURL.empty() ? std::u16string(u"no page") : LoggedUrl(Params.TopURL);
-    return false;
-  }
-  return true;
+  return Documentation().Vouches(Params.SourceChain, Params.TopURL, &foreign);
 }
 
 bool TForm1::StartedByDocumentation(const std::vector<std::u16string>& sources,
                                     const std::u16string& topUrl) const {
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.SourceChain = sources;
-  params.TopURL = topUrl;
-  std::u16string foreign;
-  return SentByDocumentation(params, foreign);
+  return Documentation().Vouches(sources, topUrl);
 }
 
 TLinkedFileDestination TForm1::LinkedFile(const TLinkedFile& file) {
@@ -194,11 +163,8 @@ void TForm1::WebLinkToBrowser(const std::u16string& url, const std::vector<std::
 
 bool TForm1::ScriptMayPrint(const std::vector<std::u16string>& sources,
                             const std::u16string& topUrl) {
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.SourceChain = sources;
-  params.TopURL = topUrl;
   std::u16string foreign;
-  if (SentByDocumentation(params, foreign)) return true;
+  if (Documentation().Vouches(sources, topUrl, &foreign)) return true;
   appLog_.Add(u"Refused to print for " + foreign + u": not a page of the documentation folder");
   return false;
 }
@@ -392,7 +358,7 @@ void TForm1::RunCommands(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
 
 bool TForm1::OpenFolderCommand(const std::u16string& url) {
   const std::u16string target = ExecutableFolder() + ArgumentOf(url, kOpenFolder);
-  if (DocumentationFolder().Contains(target)) {
+  if (Documentation().Contains(target)) {
     ShellOpen(target);
   } else {
     appLog_.Add(u"Refused to open a path outside the documentation folder: " + LoggedUrl(target));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/AppLog.h"
+#include "app/Documentation.h"
 #include "app/LinkedFiles.h"
 #include "app/Menu.h"
 #include "app/Paths.h"
@@ -39,6 +40,8 @@ class TForm1 {
   std::u16string StartPageUrl() const;
   // The executable's folder, ending with the path separator.
   std::u16string ExecutableFolder() const;
+  // The documentation folder and who speaks for it, made once: every request is judged by it.
+  const TDocumentation& Documentation() const;
   // Whether the URL is a file of the documentation folder.
   bool IsDocumentationPage(const std::u16string& url) const;
   // Whether a navigation with these documents from its sender up to the top (`topUrl` the top
@@ -96,8 +99,6 @@ class TForm1 {
   void OutsideFileNavigation(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
   void OutsideFileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
   void OutsideFileToBrowser(const std::u16string& url, bool fromDocumentation);
-  // The executable's folder with links resolved, once: every command checks paths against it.
-  const TResolvedFolder& DocumentationFolder() const;
 
   TApplication& application_;
   TFormWindow& window_;
@@ -114,7 +115,7 @@ class TForm1 {
   TWebLinks webLinks_ = TWebLinks::Window;
   // Where the command being carried out gets its answer: the top page that sent it.
   TTMSFMXWebBrowser* answerTo_ = nullptr;
-  mutable std::optional<TResolvedFolder> documentationFolder_;
+  mutable std::optional<TDocumentation> documentation_;
   // Engine reports of commands from frames without a sender, and written frames' commands
   // already carried out, each waiting for the other report.
   std::vector<std::u16string> senderlessFrameCommands_;

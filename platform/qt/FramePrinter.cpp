@@ -41,7 +41,7 @@ void FramePrinter::print() {
   if (!start()) return;
   // The engine prints the top document only, and a frame in it as the part on screen: a
   // manual shown in a frame is printed from that frame's document on its own.
-  readingFrame_.find(isDocumentation, [this](const QUrl& frame) { printDocument(frame); });
+  readingFrame_.find(documentation, [this](const QUrl& frame) { printDocument(frame); });
 }
 
 void FramePrinter::printFrame(const QUrl& frame) {
@@ -66,7 +66,7 @@ void FramePrinter::printDocument(const QUrl& frame) {
     return;
   }
   printView_ = std::make_unique<QWebEngineView>();
-  auto* page = new PrintPage(view_->page()->profile(), frame, isDocumentation, printView_.get());
+  auto* page = new PrintPage(view_->page()->profile(), frame, documentation, printView_.get());
   printView_->setPage(page);
   QWebEngineView* view = printView_.get();
   connect(view, &QWebEngineView::printFinished, this, &FramePrinter::done);

@@ -12,6 +12,8 @@ class QWebEngineView;
 
 namespace dochost {
 
+class TDocumentation;
+
 // Prints what the reader reads, to a printer or a PDF file: the view's page, or the
 // documentation frame of it they read, loaded whole on its own; a document's window.print()
 // comes here too.
@@ -24,7 +26,7 @@ class FramePrinter : public QObject {
   // Lets the reader choose a printer, or a PDF file, and set it up; false when they cancelled.
   std::function<bool(QPrinter& printer)> choosePrinter;
   // Whether a URL is a page of the documentation: a frame showing one is printed on its own.
-  std::function<bool(const QUrl& url)> isDocumentation;
+  const TDocumentation* documentation = nullptr;
 
   // Prints the page, or the documentation frame the reader reads.
   void print();

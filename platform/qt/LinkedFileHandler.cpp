@@ -1,3 +1,4 @@
+#include "platform/qt/DocumentationUrl.h"
 #include "platform/qt/LinkedFileHandler.h"
 
 #include <QFileInfo>
@@ -33,7 +34,7 @@ LinkedFileHandler::LinkedFileHandler(WebBrowser& browser, QObject* parent)
   connect(browser_.page(), &WebPage::navigationRequested, this,
           [this](const QUrl& url, bool, bool, bool* accept) {
             if (!*accept || !url.isLocalFile() || !QFileInfo(url.toLocalFile()).isDir()) return;
-            if (!isDocumentation || !isDocumentation(url)) return;
+            if (!IsDocumentation(documentation, url)) return;
             *accept = false;
             decideWhenKnown(url, QFileInfo(url.toLocalFile()).fileName(), true, true);
           });
@@ -89,7 +90,7 @@ void LinkedFileHandler::decideNow(const QUrl& url, const QString& name, bool fol
   const std::u16string address = ToU16(url.toString(QUrl::FullyEncoded));
   TLinkedFile file;
   file.url = address;
-  file.documentation = isDocumentation && isDocumentation(url);
+  file.documentation = IsDocumentation(documentation, url);
   file.folder = folder;
   file.engineShows = engineShows;
   file.fromDocumentation = senders_.value(key, false);

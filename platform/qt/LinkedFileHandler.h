@@ -12,6 +12,8 @@ class QWebEngineDownloadRequest;
 
 namespace dochost {
 
+class TDocumentation;
+
 class WebBrowser;
 
 // Sends each file a page links that the engine does not show itself where the host's rule
@@ -26,7 +28,7 @@ class LinkedFileHandler : public QObject {
   LinkedFileHandler(WebBrowser& browser, QObject* parent);
 
   // Whether an address is a file or folder of the documentation.
-  std::function<bool(const QUrl& url)> isDocumentation;
+  const TDocumentation* documentation = nullptr;
   // Whether the documents from a sender up to the top are all documentation.
   std::function<bool(const QStringList& sources)> startedByDocumentation;
   // Carries the decision out (the desktop, the log) and says where the file went.

@@ -70,17 +70,14 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   bars_ = new PageBars(
       *browser_, *layout, language_, *form_, [this] { return TopUrl(); },
       [this] { form_->FormShow(); }, this);
-  const auto isDocumentation = [this](const QUrl& url) {
-    return form_->IsDocumentationPage(ToU16(url.toString(QUrl::FullyEncoded)));
-  };
   reader_ = new ReaderFeatures(this, browser_->view(), language_);
   reader_->reloadPage = [this] { browser_->reload(); };
-  reader_->isDocumentation = isDocumentation;
+  reader_->setDocumentation(form_->Documentation());
 
   dialogs_ = new PageDialogs(this, browser_->view(), language_);
   browser_->page()->setDialogs(dialogs_);
   dialogs_->windowShowsDocumentation = [this] { return form_->IsDocumentationPage(TopUrl()); };
-  dialogs_->isDocumentation = isDocumentation;
+  dialogs_->documentation = &form_->Documentation();
 
   // For every page of the profile (pop-ups and print pages too), before anything is read.
   readGate_ = std::make_unique<FileReadGate>([this](const QUrl& url, bool navigation) {
@@ -92,7 +89,6 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   };
   form_->FormCreate();
   PopupWindow::Serve(*browser_);
-  reader_->setDocumentationFolder(form_->ExecutableFolder());
   const QUrl startPage(FromU16(form_->StartPageUrl()));
   const QString startAddress = startPage.toString(QUrl::FullyEncoded);
   form_->SetWebLinks(kPlatformWebLinks);

@@ -24,19 +24,16 @@ PageBars::PageBars(WebBrowser& browser, QVBoxLayout& layout, const THostLanguage
   const int view = layout.indexOf(browser.view());
   layout.insertWidget(view < 0 ? 0 : view, downloadBar_);
   layout.insertWidget(layout.indexOf(downloadBar_), webBar_);
-  const auto isDocumentation = [&form](const QUrl& url) {
-    return form.IsDocumentationPage(ToU16(url.toString(QUrl::FullyEncoded)));
-  };
   const auto openInBrowser = [&form](const QUrl& url) {
     form.OpenInBrowser(ToU16(url.toString(QUrl::FullyEncoded)));
   };
-  webBar_->isDocumentation = isDocumentation;
+  webBar_->documentation = &form.Documentation();
   webBar_->openInBrowser = openInBrowser;
   webBar_->showStartPage = std::move(noDocumentation);
   downloadBar_->openInBrowser = openInBrowser;
   // What it tells belongs to the page the reader was on.
   connect(browser.page(), &QWebEnginePage::urlChanged, downloadBar_, &QWidget::hide);
-  linkedFiles_->isDocumentation = isDocumentation;
+  linkedFiles_->documentation = &form.Documentation();
   linkedFiles_->startedByDocumentation = [&form, topUrl](const QStringList& sources) {
     return form.StartedByDocumentation(ToU16List(sources), topUrl());
   };

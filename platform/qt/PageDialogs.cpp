@@ -18,7 +18,7 @@ PageDialogs* PageDialogs::forWindow(QWidget* window, QWidget* view,
                                     std::function<bool()> showsDocumentation) const {
   auto* dialogs = new PageDialogs(window, view, language_);
   dialogs->windowShowsDocumentation = std::move(showsDocumentation);
-  dialogs->isDocumentation = isDocumentation;
+  dialogs->documentation = documentation;
   dialogs->diagnostic = diagnostic;
   return dialogs;
 }

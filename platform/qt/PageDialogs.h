@@ -15,6 +15,8 @@ class QWidget;
 
 namespace dochost {
 
+class TDocumentation;
+
 // Shows the dialogs a page's script asks for (alert, confirm, prompt, the question before
 // leaving a page) where app/ lets that page have them, titled in the reader's language.
 // They never block the window: the reader can always close it, which answers them as cancelled.
@@ -38,7 +40,7 @@ class PageDialogs : public QObject {
   // Whether the window shows a page of the documentation now.
   std::function<bool()> windowShowsDocumentation;
   // Whether an address is a page of the documentation.
-  std::function<bool(const QUrl& url)> isDocumentation;
+  const TDocumentation* documentation = nullptr;
 
   // The dialogs of another window (a pop-up), in the same language, logged alike.
   PageDialogs* forWindow(QWidget* window, QWidget* view,

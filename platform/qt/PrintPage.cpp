@@ -1,5 +1,7 @@
 #include "platform/qt/PrintPage.h"
 
+#include "platform/qt/DocumentationUrl.h"
+
 #include <QWebEngineSettings>
 
 #include "app/FramePrinting.h"
@@ -7,10 +9,10 @@
 namespace dochost {
 
 PrintPage::PrintPage(QWebEngineProfile* profile, QUrl document,
-                     std::function<bool(const QUrl&)> isDocumentation, QObject* parent)
+                     const TDocumentation* documentation, QObject* parent)
     : QWebEnginePage(profile, parent),
       document_(std::move(document)),
-      isDocumentation_(std::move(isDocumentation)) {
+      documentation_(documentation) {
   settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
 }
 
@@ -22,7 +24,7 @@ bool PrintPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is
     load.TheDocument = url == document_;
     started_ = true;
   } else {
-    load.Documentation = isDocumentation_ && isDocumentation_(url);
+    load.Documentation = IsDocumentation(documentation_, url);
   }
   return PrintPageLoads(load);
 }

@@ -6,15 +6,17 @@
 
 namespace dochost {
 
+class TDocumentation;
+
 // Loads a frame's document for printing, never shown, with only the documentation files it
 // frames, as app/FramePrinting allows, and carries out nothing for it (no channel to the host,
 // no new windows, no other programs).
 class PrintPage : public QWebEnginePage {
   Q_OBJECT
  public:
-  // `isDocumentation` tells a documentation file from anything else.
+  // `documentation` tells a documentation file from anything else.
   PrintPage(QWebEngineProfile* profile, QUrl document,
-            std::function<bool(const QUrl&)> isDocumentation, QObject* parent);
+            const TDocumentation* documentation, QObject* parent);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -22,7 +24,7 @@ class PrintPage : public QWebEnginePage {
 
  private:
   QUrl document_;
-  std::function<bool(const QUrl&)> isDocumentation_;
+  const TDocumentation* documentation_;
   bool started_ = false;
 };
 

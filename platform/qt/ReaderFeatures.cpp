@@ -1,3 +1,4 @@
+#include "app/Documentation.h"
 #include "platform/qt/ReaderFeatures.h"
 
 #include <QPrintDialog>
@@ -44,9 +45,6 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
   printer_ = new FramePrinter(view_, this);
   printer_->choosePrinter = [this](QPrinter& printer) {
     return choosePrinter && choosePrinter(printer);
-  };
-  printer_->isDocumentation = [this](const QUrl& url) {
-    return isDocumentation && isDocumentation(url);
   };
   connect(printer_, &FramePrinter::finished, this, &ReaderFeatures::printFinished);
 }
@@ -147,8 +145,9 @@ FindBar& ReaderFeatures::findBar() {
   return *findBar_;
 }
 
-void ReaderFeatures::setDocumentationFolder(const std::u16string& folder) {
-  folder_ = folder;
+void ReaderFeatures::setDocumentation(const TDocumentation& documentation) {
+  printer_->documentation = &documentation;
+  folder_ = documentation.Folder();
 }
 
 SearchPanel* ReaderFeatures::searchPanel() {

@@ -18,6 +18,8 @@ class QWebEngineView;
 
 namespace dochost {
 
+class TDocumentation;
+
 class FindBar;
 class FramePrinter;
 class ReaderContextMenu;
@@ -49,8 +51,6 @@ class ReaderFeatures : public QObject {
   // Lets the reader choose a printer, or a PDF file, and set it up; false when they
   // cancelled. The system's print dialog unless replaced; it is modal, so tests replace it.
   std::function<bool(QPrinter& printer)> choosePrinter;
-  // Whether a URL is a page of the documentation: a frame showing one is printed on its own.
-  std::function<bool(const QUrl& url)> isDocumentation;
   // What F5 does; reloading the page unless replaced (the window retries the documentation
   // page from its own message pages).
   std::function<void()> reloadPage;
@@ -68,9 +68,9 @@ class ReaderFeatures : public QObject {
   void reload();
 
   FindBar& findBar();
-  // Where search reads the documentation from: the documentation folder. Search is offered
-  // once it is known.
-  void setDocumentationFolder(const std::u16string& folder);
+  // The documentation: a frame showing one of its pages is printed on its own, and search reads
+  // its folder. Search is offered once it is known.
+  void setDocumentation(const TDocumentation& documentation);
   void openSearch();
   // The search panel, made on first use; null without search.
   SearchPanel* searchPanel();

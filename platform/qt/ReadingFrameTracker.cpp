@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FramePrinting.h"
+#include "platform/qt/DocumentationUrl.h"
 #include "platform/qt/PageScripts.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebPage.h"
@@ -49,15 +50,15 @@ const QString kFramesScript = QStringLiteral(R"JS((function () {
 })())JS");
 
 // The frame app/FramePrinting picks from what kFramesScript found, or an empty URL.
-QUrl ReadingFrame(const QVariant& frames, const std::function<bool(const QUrl&)>& isDocumentation) {
-  if (!isDocumentation) return {};
+QUrl ReadingFrame(const QVariant& frames, const TDocumentation* documentation) {
+  if (!documentation) return {};
   const QVariantList result = frames.toList();
   std::vector<TFrameOnScreen> onScreen;
   for (const QVariant& entry : result.value(1).toList()) {
     const QVariantList frame = entry.toList();
     const QUrl url(frame.value(0).toString());
     onScreen.push_back({ToU16(url.toString(QUrl::FullyEncoded)), frame.value(1).toDouble(),
-                        frame.value(2).toDouble(), isDocumentation(url)});
+                        frame.value(2).toDouble(), IsDocumentation(documentation, url)});
   }
   return QUrl(FromU16(FrameToPrint(result.value(0).toDouble(), onScreen)));
 }
@@ -69,12 +70,12 @@ ReadingFrameTracker::ReadingFrameTracker(QWebEngineView* view) : view_(view) {
                      QWebEngineScript::ApplicationWorld, true, kUseScript);
 }
 
-void ReadingFrameTracker::find(std::function<bool(const QUrl&)> isDocumentation,
+void ReadingFrameTracker::find(const TDocumentation* documentation,
                                std::function<void(const QUrl&)> found) {
   static_cast<WebPage*>(view_->page())
-      ->runInHostWorld(kFramesScript, [isDocumentation = std::move(isDocumentation),
+      ->runInHostWorld(kFramesScript, [documentation,
                                        found = std::move(found)](const QVariant& frames) {
-        found(ReadingFrame(frames, isDocumentation));
+        found(ReadingFrame(frames, documentation));
       });
 }
 

@@ -1,3 +1,4 @@
+#include "platform/qt/DocumentationUrl.h"
 #include "platform/qt/WebBar.h"
 
 #include <QHBoxLayout>
@@ -113,7 +114,7 @@ void WebBar::pageChanged(const QUrl& url) {
 }
 
 void WebBar::decide(const QUrl& url, const std::u16string& address) {
-  const bool documentation = isDocumentation && isDocumentation(url);
+  const bool documentation = IsDocumentation(this->documentation, url);
   if (!ShowsWebBar(address, documentation)) {
     hide();
     return;
@@ -131,7 +132,7 @@ void WebBar::backToDocumentation() {
   const QList<QWebEngineHistoryItem> items = history->items();
   std::vector<bool> documentation;
   for (const QWebEngineHistoryItem& item : items)
-    documentation.push_back(isDocumentation && isDocumentation(item.url()));
+    documentation.push_back(IsDocumentation(this->documentation, item.url()));
   const int entry = DocumentationEntryBefore(documentation, history->currentItemIndex());
   if (entry >= 0) {
     history->goToItem(items.at(entry));

@@ -13,6 +13,8 @@ class QWebEngineView;
 
 namespace dochost {
 
+class TDocumentation;
+
 class WebPage;
 
 // The host's thin bar above the page while the window shows a page that is not documentation
@@ -25,7 +27,7 @@ class WebBar : public QFrame {
   WebBar(QWebEngineView* view, QWidget* parent, const THostLanguage& language);
 
   // Whether an address is a page of the documentation.
-  std::function<bool(const QUrl& url)> isDocumentation;
+  const TDocumentation* documentation = nullptr;
   // Hands the address to the reader's browser (the window logs it, as every hand-off).
   std::function<void(const QUrl& url)> openInBrowser;
   // Shows the documentation's start page, when no documentation page is in the history.
