@@ -220,7 +220,8 @@ if [ "$as_uid" = 0 ]; then
 else
   check "the engine's renderers run in its sandbox" sandboxed_renderers
 fi
-kill -TERM "$(host_pid)"
+# Closed as the reader closes it: a quit signal would end the host without its boxes.
+close_window "$(host_window)"
 check "-log on a read-only medium reports the error" \
   wait_for "grep -q 'The log file could not be written' '$work/out/host.log'" 20
 check "-log on a read-only medium writes nothing there" test ! -e "$probe/log.txt"
@@ -232,7 +233,7 @@ check "HOME stays empty (read-only medium)" home_empty
 # --- The same from a writable folder: log.txt is written.
 start_host bind "$writable" -log
 wait_for "opened http://done" 60 || sed 's/^/#   /' "$work/out/host.log"
-kill -TERM "$(host_pid)" 2>/dev/null || true
+close_window "$(host_window)" || true
 check "-log on a writable folder writes log.txt" wait_for "test -s '$writable/log.txt'" 20
 check "log.txt holds the language lines" grep -q "Found DEWW in language utility." \
   "$writable/log.txt"
