@@ -116,20 +116,28 @@ bool TForm1::StartedByDocumentation(const std::vector<std::u16string>& sources,
   return Documentation().Vouches(sources, topUrl);
 }
 
+bool TForm1::HandToDesktop(const std::u16string& url, bool allowed) {
+  // A local file is handed over by its path; one with none the desktop could open is refused.
+  std::optional<std::u16string> target = url;
+  if (allowed && SchemeOf(url) == u"file") target = PathFromFileUrl(url, system_.PathDelim());
+  if (!allowed || !target) {
+    appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
+    return false;
+  }
+  appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
+  ShellOpen(*target);
+  return true;
+}
+
 TLinkedFileDestination TForm1::LinkedFile(const TLinkedFile& file) {
   const TLinkedFileDestination destination = LinkedFileDestination(file);
   const std::u16string url(file.url);
   switch (destination) {
     case TLinkedFileDestination::Desktop:
-      if (const auto path = PathFromFileUrl(url, system_.PathDelim())) {
-        appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
-        ShellOpen(*path);
-        break;
-      }
-      appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
-      return TLinkedFileDestination::Refuse;
+      if (!HandToDesktop(url, true)) return TLinkedFileDestination::Refuse;
+      break;
     case TLinkedFileDestination::Refuse:
-      appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
+      HandToDesktop(url, false);
       break;
     case TLinkedFileDestination::OfferBrowser:
     case TLinkedFileDestination::Tell:
@@ -142,23 +150,13 @@ TLinkedFileDestination TForm1::LinkedFile(const TLinkedFile& file) {
 }
 
 void TForm1::OpenInBrowser(const std::u16string& url) {
-  if (!BrowserCanOpen(url)) {
-    appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
-    return;
-  }
-  appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
-  ShellOpen(url);
+  HandToDesktop(url, BrowserCanOpen(url));
 }
 
 void TForm1::WebLinkToBrowser(const std::u16string& url, const std::vector<std::u16string>& sources,
                               const std::u16string& topUrl, TWebLinks choice) {
   appLog_.Add(u"Received command: " + LoggedUrl(url));
-  if (!OpensWebLinkInBrowser(url, StartedByDocumentation(sources, topUrl), choice)) {
-    appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
-    return;
-  }
-  appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
-  ShellOpen(url);
+  HandToDesktop(url, OpensWebLinkInBrowser(url, StartedByDocumentation(sources, topUrl), choice));
 }
 
 bool TForm1::ScriptMayPrint(const std::vector<std::u16string>& sources,
@@ -213,12 +211,7 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
   if (IsDesktopLinkScheme(scheme)) {
     // Never loaded by the engine: the desktop gets it, on the same terms as a command.
     Params.Cancel = true;
-    if (SentByDocumentation(Params, foreign)) {
-      appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
-      ShellOpen(url);
-    } else {
-      appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
-    }
+    HandToDesktop(url, SentByDocumentation(Params, foreign));
     return;
   }
 
@@ -231,8 +224,7 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
     } else if (scheme == u"file" && !IsDocumentationPage(url)) {
       OutsideFileToBrowser(url, true);
     } else if (OpensWebLinkInBrowser(url, true, webLinks_)) {
-      appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
-      ShellOpen(url);
+      HandToDesktop(url, true);
     } else {
       Params.Popup = true;
     }
@@ -241,18 +233,11 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
 
   // A web address taking a window's top document that no documentation page handed over.
   if (Params.MainFrame && BrowserCanOpen(url)) {
-    switch (TopWebNavigation(webLinks_, Params.ReaderInputAgeMs)) {
-      case TTopWebNavigation::Load:
-        break;
-      case TTopWebNavigation::Browser:
-        Params.Cancel = true;
-        appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
-        ShellOpen(url);
-        return;
-      case TTopWebNavigation::Refuse:
-        Params.Cancel = true;
-        appLog_.Add(u"Refused to hand to the desktop: " + LoggedUrl(url));
-        return;
+    const TTopWebNavigation top = TopWebNavigation(webLinks_, Params.ReaderInputAgeMs);
+    if (top != TTopWebNavigation::Load) {
+      Params.Cancel = true;
+      HandToDesktop(url, top == TTopWebNavigation::Browser);
+      return;
     }
   }
 
@@ -315,12 +300,10 @@ void TForm1::OutsideFileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigate
 }
 
 void TForm1::OutsideFileToBrowser(const std::u16string& url, bool fromDocumentation) {
-  if (OutsideFileDestination(url, fromDocumentation) == TOutsideFile::Browser) {
-    if (const auto path = PathFromFileUrl(url, system_.PathDelim())) {
-      appLog_.Add(u"Opened with the desktop: " + LoggedUrl(url));
-      ShellOpen(*path);
-      return;
-    }
+  if (OutsideFileDestination(url, fromDocumentation) == TOutsideFile::Browser &&
+      PathFromFileUrl(url, system_.PathDelim())) {
+    HandToDesktop(url, true);
+    return;
   }
   appLog_.Add(OutsideFileRefused(url));
 }

@@ -79,6 +79,9 @@ class TForm1 {
   // are documentation pages too; otherwise `foreign` names the first document that is not.
   bool SentByDocumentation(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params,
                            std::u16string& foreign) const;
+  // Hands the address to the desktop (a local file by its path), or refuses to, and logs which:
+  // every hand-off but the commands' goes through here. True when handed over.
+  bool HandToDesktop(const std::u16string& url, bool allowed);
   void RunCommands(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
   // One function per command, given the whole URL; false stops the commands after it.
   bool OpenFolderCommand(const std::u16string& url);
