@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,18 @@ struct TTMSFMXCustomWebBrowserBeforeNavigateParams {
   // Null: the window's.
   TTMSFMXWebBrowser* Sender = nullptr;
 };
+
+// What the page-side code of a browser control reports, each report of its own kind: a
+// navigation it stopped (a command, a desktop link), a link or window.open that would open a new
+// window, a frame a document wrote with a command as its src (the frame's own navigation goes on
+// in the engine, which refuses it), a navigation to a local file it let go ahead, a
+// documentation link to the web it stopped for the reader's browser, a document's
+// window.print().
+enum class TPageReport { Navigate, NewWindow, FrameWritten, FileLink, WebLink, Print };
+
+// The kind a report names as the page-side code sends it ("navigate", "open", "frame", "file",
+// "web", "print"); none for any other name, which vouches for nothing.
+std::optional<TPageReport> PageReportNamed(std::u16string_view name);
 
 // The schemes of links the engine never loads itself but the desktop may open (a mail or a
 // phone program), compared without regard to case.

@@ -1,5 +1,7 @@
 #include "platform/qt/NavigationEndpoint.h"
 
+#include "platform/qt/QtText.h"
+
 namespace dochost {
 
 void NavigationEndpoint::navigate(const QString& kind, const QString& url, const QVariant& sources,
@@ -13,21 +15,8 @@ void NavigationEndpoint::navigate(const QString& kind, const QString& url, const
     }
     chain.append(source.toString());
   }
-  if (kind == QLatin1String("web")) {
-    emit webLinkStopped(url, chain);
-    return;
-  }
-  if (kind == QLatin1String("file")) {
-    emit fileLinkFollowed(url, chain);
-    return;
-  }
-  if (kind == QLatin1String("print")) {
-    emit printRequested(chain);
-    return;
-  }
-  if (kind == QLatin1String("navigate") || kind == QLatin1String("open") ||
-      kind == QLatin1String("frame"))
-    emit navigationRequested(kind, url, chain, features.toString());
+  if (const auto report = PageReportNamed(ToU16(kind)))
+    emit reported(*report, url, chain, features.toString());
 }
 
 }  // namespace dochost

@@ -62,11 +62,7 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
   RunInEveryDocument(*page_, QStringLiteral("dochost-page-world"), QWebEngineScript::MainWorld,
                      true, PageWorldScript());
 
-  connect(endpoint, &NavigationEndpoint::navigationRequested, this, &WebBrowser::relayed);
-  connect(endpoint, &NavigationEndpoint::printRequested, this, &WebBrowser::printRequested);
-  connect(endpoint, &NavigationEndpoint::fileLinkFollowed, this, &WebBrowser::fileLinkFollowed);
-  connect(endpoint, &NavigationEndpoint::fileLinkFollowed, this, &WebBrowser::fileLinkReported);
-  connect(endpoint, &NavigationEndpoint::webLinkStopped, this, &WebBrowser::webLinkStopped);
+  connect(endpoint, &NavigationEndpoint::reported, this, &WebBrowser::reported);
   connect(page_, &WebPage::navigationRequested, this,
           [this](const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept) {
             *accept = navigationRequested(url, linkClicked, isMainFrame);
@@ -174,18 +170,39 @@ bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
   return accepted;
 }
 
-void WebBrowser::relayed(const QString& kind, const QString& url, const QStringList& sources,
+void WebBrowser::reported(TPageReport kind, const QString& url, const QStringList& sources,
+                          const QString& features) {
+  switch (kind) {
+    case TPageReport::WebLink:
+      emit webLinkStopped(url, sources);
+      return;
+    case TPageReport::FileLink:
+      emit fileLinkFollowed(url, sources);
+      fileLinkReported(url, sources);
+      return;
+    case TPageReport::Print:
+      emit printRequested(sources);
+      return;
+    case TPageReport::Navigate:
+    case TPageReport::NewWindow:
+    case TPageReport::FrameWritten:
+      relayed(kind, url, sources, features);
+      return;
+  }
+}
+
+void WebBrowser::relayed(TPageReport kind, const QString& url, const QStringList& sources,
                          const QString& features) {
   // The hook has already stopped this navigation in the page (a written frame's goes on, to
   // be refused by the engine's handler).
-  const bool newWindow = kind == QLatin1String("open");
+  const bool newWindow = kind == TPageReport::NewWindow;
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url);
   for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
   params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
   params.NewWindow = newWindow;
   params.WindowFeatures = ToU16(features);
-  params.FrameWritten = kind == QLatin1String("frame");
+  params.FrameWritten = kind == TPageReport::FrameWritten;
   params.Sender = this;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
   if (params.Popup) emit popupRequested(url, features);

@@ -71,7 +71,10 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
 
  private:
   bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
-  void relayed(const QString& kind, const QString& url, const QStringList& sources,
+  // What the page-side hook reported, by its kind.
+  void reported(TPageReport kind, const QString& url, const QStringList& sources,
+                const QString& features);
+  void relayed(TPageReport kind, const QString& url, const QStringList& sources,
                const QString& features);
   // The page-side code saw a navigation to a local file, with who started it.
   void fileLinkReported(const QString& url, const QStringList& sources);
