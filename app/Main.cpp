@@ -20,10 +20,6 @@ namespace dochost {
 
 namespace {
 
-// Both reports of one navigation leave the page together; the other one is long overdue after
-// this.
-constexpr int kReportWaitMs = 1500;
-
 bool Contains(const std::u16string& text, std::u16string_view part) {
   return text.find(part) != std::u16string::npos;
 }
@@ -193,15 +189,14 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
       if (!Params.MainFrame && Params.SourceChain.empty() && !Params.FrameWritten) {
         // Perhaps the frame a documentation page wrote with this command as its src, which
         // the page-side code reports as well: refused only when no such report comes.
-        if (FrameReportMatched(writtenFrameCommands_, url)) return;
-        AwaitFrameReport(senderlessFrameCommands_, url, [this, refused] { appLog_.Add(refused); });
+        frameReports_.Arrive(TPairedReports::TSide::Engine, url, false,
+                             [this, refused] { appLog_.Add(refused); });
         return;
       }
       appLog_.Add(refused);
       return;
     }
-    if (Params.FrameWritten && !FrameReportMatched(senderlessFrameCommands_, url))
-      AwaitFrameReport(writtenFrameCommands_, url, nullptr);
+    if (Params.FrameWritten) frameReports_.Arrive(TPairedReports::TSide::Page, url, true);
     answerTo_ = Params.Sender ? Params.Sender : &TMSFMXWebBrowser1;
     RunCommands(Params);
     return;
@@ -268,16 +263,10 @@ void TForm1::OutsideFileNavigation(TTMSFMXCustomWebBrowserBeforeNavigateParams& 
     return;
   }
   Params.Cancel = true;
-  const std::u16string key = WithoutFragment(url);
-  const auto report = std::find_if(outsideFileLinks_.begin(), outsideFileLinks_.end(),
-                                   [&](const auto& link) { return link.first == key; });
-  if (report != outsideFileLinks_.end()) {
-    const bool fromDocumentation = report->second;
-    outsideFileLinks_.erase(report);
-    OutsideFileToBrowser(url, fromDocumentation);
-    return;
-  }
-  AwaitFrameReport(outsideFileNavigations_, key, [this, url] { appLog_.Add(OutsideFileRefused(url)); });
+  if (const auto fromDocumentation =
+          outsideFileReports_.Arrive(TPairedReports::TSide::Engine, WithoutFragment(url), false,
+                                     [this, url] { appLog_.Add(OutsideFileRefused(url)); }))
+    OutsideFileToBrowser(url, *fromDocumentation);
 }
 
 void TForm1::OutsideFileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
@@ -285,18 +274,10 @@ void TForm1::OutsideFileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigate
   if (SchemeOf(url) != u"file" || IsDocumentationPage(url) || !IsBrowserPage(url)) return;
   std::u16string foreign;
   const bool fromDocumentation = SentByDocumentation(Params, foreign);
-  const std::u16string key = WithoutFragment(url);
-  if (FrameReportMatched(outsideFileNavigations_, key)) {
-    OutsideFileToBrowser(url, fromDocumentation);
-    return;
-  }
   // The engine's report follows; one that never comes leaves nothing behind.
-  outsideFileLinks_.emplace_back(key, fromDocumentation);
-  TMSFMXWebBrowser1.RunLater(kReportWaitMs, [this, key] {
-    const auto report = std::find_if(outsideFileLinks_.begin(), outsideFileLinks_.end(),
-                                     [&](const auto& link) { return link.first == key; });
-    if (report != outsideFileLinks_.end()) outsideFileLinks_.erase(report);
-  });
+  if (outsideFileReports_.Arrive(TPairedReports::TSide::Page, WithoutFragment(url),
+                                 fromDocumentation))
+    OutsideFileToBrowser(url, fromDocumentation);
 }
 
 void TForm1::OutsideFileToBrowser(const std::u16string& url, bool fromDocumentation) {
@@ -306,21 +287,6 @@ void TForm1::OutsideFileToBrowser(const std::u16string& url, bool fromDocumentat
     return;
   }
   appLog_.Add(OutsideFileRefused(url));
-}
-
-bool TForm1::FrameReportMatched(std::vector<std::u16string>& waiting, const std::u16string& url) {
-  const auto found = std::find(waiting.begin(), waiting.end(), url);
-  if (found == waiting.end()) return false;
-  waiting.erase(found);
-  return true;
-}
-
-void TForm1::AwaitFrameReport(std::vector<std::u16string>& waiting, const std::u16string& url,
-                              std::function<void()> unmatched) {
-  waiting.push_back(url);
-  TMSFMXWebBrowser1.RunLater(kReportWaitMs, [this, &waiting, url, unmatched] {
-    if (FrameReportMatched(waiting, url) && unmatched) unmatched();
-  });
 }
 
 void TForm1::RunCommands(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {

@@ -9,6 +9,7 @@
 #include "app/Documentation.h"
 #include "app/LinkedFiles.h"
 #include "app/Menu.h"
+#include "app/PairedReports.h"
 #include "app/Paths.h"
 #include "app/Platform.h"
 #include "app/WebPages.h"
@@ -89,13 +90,6 @@ class TForm1 {
   bool ChangeTitleCommand(const std::u16string& url);
   bool CloseMenuCommand(const std::u16string& url);
   bool GetLanguageCommand(const std::u16string& url);
-  // A command that the engine reports from a frame without a sender may be a frame that a
-  // documentation page wrote with the command as its src, which the page-side code reports
-  // with the page as its sender. Whichever comes first waits for the other a while; the
-  // command runs only from the page-side report, and the engine's alone is refused.
-  bool FrameReportMatched(std::vector<std::u16string>& waiting, const std::u16string& url);
-  void AwaitFrameReport(std::vector<std::u16string>& waiting, const std::u16string& url,
-                        std::function<void()> unmatched);
   // A navigation to a local file outside the documentation folder: never shown here. The
   // engine's report and the page-side code's (which names the sender) are paired; the file goes
   // to the reader's browser only when the documentation led there.
@@ -119,14 +113,13 @@ class TForm1 {
   // Where the command being carried out gets its answer: the top page that sent it.
   TTMSFMXWebBrowser* answerTo_ = nullptr;
   mutable std::optional<TDocumentation> documentation_;
-  // Engine reports of commands from frames without a sender, and written frames' commands
-  // already carried out, each waiting for the other report.
-  std::vector<std::u16string> senderlessFrameCommands_;
-  std::vector<std::u16string> writtenFrameCommands_;
-  // Engine reports of navigations to files outside the folder waiting for the page-side report,
-  // and page-side reports (with whether the documentation sent them) waiting for the engine's.
-  std::vector<std::u16string> outsideFileNavigations_;
-  std::vector<std::pair<std::u16string, bool>> outsideFileLinks_;
+  // A command that the engine reports from a frame without a sender may be a frame that a
+  // documentation page wrote with the command as its src, which the page-side code reports
+  // with the page as its sender: the command runs only from the page-side report, and the
+  // engine's alone is refused.
+  TPairedReports frameReports_{TMSFMXWebBrowser1};
+  // A navigation to a file outside the folder, and who led there.
+  TPairedReports outsideFileReports_{TMSFMXWebBrowser1};
   // Reads refused so far, each logged once.
   std::set<std::u16string> refusedReads_;
 };
