@@ -1,5 +1,7 @@
 #include "app/Documentation.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "app/NavigationPolicy.h"
@@ -13,6 +15,12 @@ TDocumentation::TDocumentation(std::u16string folder, char16_t delim)
 bool TDocumentation::IsPage(std::u16string_view url) const {
   const auto path = FilePathFromFileUrl(url, delim_);
   return path && resolved_.Contains(*path);
+}
+
+bool TDocumentation::IsFolder(std::u16string_view url) const {
+  const auto path = FilePathFromFileUrl(url, delim_);
+  std::error_code error;
+  return path && resolved_.Contains(*path) && std::filesystem::is_directory(*path, error);
 }
 
 bool TDocumentation::Vouches(const std::vector<std::u16string>& chain,

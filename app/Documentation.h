@@ -25,6 +25,8 @@ class TDocumentation {
   // a name that is not UTF-8 is that name, never text with a replacement character that names
   // nothing and so looks harmless.
   bool IsPage(std::u16string_view url) const;
+  // Whether the URL is a folder of the documentation, which the engine would list as a page.
+  bool IsFolder(std::u16string_view url) const;
 
   // Whether a request was sent by a documentation page whose frames up to the top are
   // documentation pages too: `chain` lists the documents from the sender up to the top (and on

@@ -173,7 +173,7 @@ bool TForm1::EngineMayRead(const std::u16string& url, bool navigation) {
 void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
   const std::u16string& url = Params.URL;
   if (Params.FileLink) {
-    OutsideFileLinkReported(Params);
+    FileLinkReported(Params);
     return;
   }
   appLog_.Add(u"Received command: " + LoggedUrl(url));
@@ -236,8 +236,13 @@ void TForm1::TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNaviga
     }
   }
 
-  // Of the local files, only the documentation's own are shown, in the window or a frame.
+  // Of the local files, only the documentation's own are shown, in the window or a frame; a
+  // folder of it would be listed as a page, and goes where the rule says instead.
   if (scheme == u"file" && !IsDocumentationPage(url)) OutsideFileNavigation(Params);
+  if (scheme == u"file" && Documentation().IsFolder(url)) {
+    Params.Cancel = true;
+    LinkedFileArrived(url, true, true, nullptr);
+  }
 }
 
 namespace {
@@ -269,15 +274,49 @@ void TForm1::OutsideFileNavigation(TTMSFMXCustomWebBrowserBeforeNavigateParams& 
     OutsideFileToBrowser(url, *fromDocumentation);
 }
 
-void TForm1::OutsideFileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
+void TForm1::FileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params) {
   const std::u16string& url = Params.URL;
-  if (SchemeOf(url) != u"file" || IsDocumentationPage(url) || !IsBrowserPage(url)) return;
+  if (SchemeOf(url) != u"file") return;
   std::u16string foreign;
   const bool fromDocumentation = SentByDocumentation(Params, foreign);
+  if (IsDocumentationPage(url)) {
+    // A download or a folder may follow, which asks who linked it.
+    linkedFileReports_.Arrive(TPairedReports::TSide::Page, WithoutFragment(url),
+                              fromDocumentation);
+    return;
+  }
+  if (!IsBrowserPage(url)) return;
   // The engine's report follows; one that never comes leaves nothing behind.
   if (outsideFileReports_.Arrive(TPairedReports::TSide::Page, WithoutFragment(url),
                                  fromDocumentation))
     OutsideFileToBrowser(url, fromDocumentation);
+}
+
+void TForm1::LinkedFileArrived(const std::u16string& url, bool folder, bool engineShows,
+                               std::function<void(TLinkedFileDestination destination)> decided) {
+  const auto decide = [this, url, folder, engineShows, decided](bool fromDocumentation) {
+    TLinkedFile file;
+    file.url = url;
+    file.documentation = IsDocumentationPage(url);
+    file.folder = folder;
+    file.engineShows = engineShows;
+    file.fromDocumentation = fromDocumentation;
+    const TLinkedFileDestination destination = LinkedFile(file);
+    if (decided) decided(destination);
+  };
+  // Only files of this computer need to know who linked them.
+  if (SchemeOf(url) != u"file") {
+    decide(false);
+    return;
+  }
+  if (const auto fromDocumentation = linkedFileReports_.Arrive(
+          TPairedReports::TSide::Engine, WithoutFragment(url), false, [decide] { decide(false); }))
+    decide(*fromDocumentation);
+}
+
+void TForm1::FollowedByDocumentation(const std::u16string& url) {
+  if (SchemeOf(url) == u"file")
+    linkedFileReports_.Arrive(TPairedReports::TSide::Page, WithoutFragment(url), true);
 }
 
 void TForm1::OutsideFileToBrowser(const std::u16string& url, bool fromDocumentation) {

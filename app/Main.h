@@ -53,6 +53,14 @@ class TForm1 {
   // gets the documentation's own, logged as every hand-off; the answer says what the window
   // still has to do (tell the reader, offer the browser).
   TLinkedFileDestination LinkedFile(const TLinkedFile& file);
+  // A file a page linked that the engine does not show (a download it started; a folder, which
+  // the window's handler took from the engine): decided once the page-side code has said who
+  // followed the link, or plainly has not, and then `decided` hears where it went.
+  void LinkedFileArrived(const std::u16string& url, bool folder, bool engineShows,
+                         std::function<void(TLinkedFileDestination destination)> decided);
+  // The documentation itself asked for the address (a pop-up it opened there): a file it turns
+  // out to be was linked by the documentation.
+  void FollowedByDocumentation(const std::u16string& url);
   // The reader asked for the address in their browser (a button of the host's): http and
   // https only, logged as every hand-off.
   void OpenInBrowser(const std::u16string& url);
@@ -94,7 +102,8 @@ class TForm1 {
   // engine's report and the page-side code's (which names the sender) are paired; the file goes
   // to the reader's browser only when the documentation led there.
   void OutsideFileNavigation(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
-  void OutsideFileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
+  // The page-side code saw a navigation to a local file go ahead, with who started it.
+  void FileLinkReported(const TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
   void OutsideFileToBrowser(const std::u16string& url, bool fromDocumentation);
 
   TApplication& application_;
@@ -120,6 +129,9 @@ class TForm1 {
   TPairedReports frameReports_{TMSFMXWebBrowser1};
   // A navigation to a file outside the folder, and who led there.
   TPairedReports outsideFileReports_{TMSFMXWebBrowser1};
+  // A file of this computer the engine does not show, and who linked it; a download may take a
+  // moment longer to start than a navigation.
+  TPairedReports linkedFileReports_{TMSFMXWebBrowser1, 2 * TPairedReports::kWaitMs};
   // Reads refused so far, each logged once.
   std::set<std::u16string> refusedReads_;
 };

@@ -17,7 +17,7 @@ std::optional<bool> TPairedReports::Arrive(TSide side, const std::u16string& key
   }
   const std::uint64_t id = next_++;
   waiting_.push_back({side, key, carries, id});
-  clock_.RunLater(kWaitMs, [this, id, givenUp = std::move(givenUp)] {
+  clock_.RunLater(waitMs_, [this, id, givenUp = std::move(givenUp)] {
     const auto report = std::find_if(waiting_.begin(), waiting_.end(),
                                      [id](const TWaiting& waiting) { return waiting.id == id; });
     if (report == waiting_.end()) return;

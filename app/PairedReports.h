@@ -23,7 +23,8 @@ class TPairedReports {
   // this.
   static constexpr int kWaitMs = 1500;
 
-  explicit TPairedReports(TTMSFMXWebBrowser& clock) : clock_(clock) {}
+  explicit TPairedReports(TTMSFMXWebBrowser& clock, int waitMs = kWaitMs)
+      : clock_(clock), waitMs_(waitMs) {}
 
   // The report of `side` for `key`, carrying `carries` (whether the documentation sent it, for
   // a page's report). When the other side's report for the key waits, it is taken and what it
@@ -41,6 +42,7 @@ class TPairedReports {
   };
 
   TTMSFMXWebBrowser& clock_;
+  int waitMs_;
   std::vector<TWaiting> waiting_;
   std::uint64_t next_ = 0;
 };

@@ -68,8 +68,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   // Before the reader's features: a linked folder is taken from the engine before the page the
   // reader is on is told of the navigation.
   bars_ = new PageBars(
-      *browser_, *layout, language_, *form_, [this] { return TopUrl(); },
-      [this] { form_->FormShow(); }, this);
+      *browser_, *layout, language_, *form_, [this] { form_->FormShow(); }, this);
   reader_ = new ReaderFeatures(this, browser_->view(), language_);
   reader_->reloadPage = [this] { browser_->reload(); };
   reader_->setDocumentation(form_->Documentation());

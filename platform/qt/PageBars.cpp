@@ -14,12 +14,11 @@
 namespace dochost {
 
 PageBars::PageBars(WebBrowser& browser, QVBoxLayout& layout, const THostLanguage& language,
-                   TForm1& form, std::function<std::u16string()> topUrl,
-                   std::function<void()> noDocumentation, QWidget* window)
+                   TForm1& form, std::function<void()> noDocumentation, QWidget* window)
     : QObject(window),
       webBar_(new WebBar(browser.view(), window, language)),
       downloadBar_(new DownloadBar(window, language)),
-      linkedFiles_(new LinkedFileHandler(browser, this)) {
+      linkedFiles_(new LinkedFileHandler(browser, form, this)) {
   // Shown only while they have something to say.
   const int view = layout.indexOf(browser.view());
   layout.insertWidget(view < 0 ? 0 : view, downloadBar_);
@@ -33,11 +32,6 @@ PageBars::PageBars(WebBrowser& browser, QVBoxLayout& layout, const THostLanguage
   downloadBar_->openInBrowser = openInBrowser;
   // What it tells belongs to the page the reader was on.
   connect(browser.page(), &QWebEnginePage::urlChanged, downloadBar_, &QWidget::hide);
-  linkedFiles_->documentation = &form.Documentation();
-  linkedFiles_->startedByDocumentation = [&form, topUrl](const QStringList& sources) {
-    return form.StartedByDocumentation(ToU16List(sources), topUrl());
-  };
-  linkedFiles_->decide = [&form](const TLinkedFile& file) { return form.LinkedFile(file); };
   linkedFiles_->tell = [this](const QString& name, const QUrl& url, bool offerBrowser) {
     downloadBar_->tell(name, url, offerBrowser);
   };

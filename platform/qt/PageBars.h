@@ -22,12 +22,10 @@ class WebBrowser;
 class PageBars : public QObject {
   Q_OBJECT
  public:
-  // Puts the bars at the top of `layout`, above `browser`'s view. `topUrl` gives the top document
-  // of the window; `noDocumentation` runs when "Back to the documentation" finds no documentation
-  // page in the window's history.
+  // Puts the bars at the top of `layout`, above `browser`'s view. `noDocumentation` runs when
+  // "Back to the documentation" finds no documentation page in the window's history.
   PageBars(WebBrowser& browser, QVBoxLayout& layout, const THostLanguage& language, TForm1& form,
-           std::function<std::u16string()> topUrl, std::function<void()> noDocumentation,
-           QWidget* window);
+           std::function<void()> noDocumentation, QWidget* window);
 
   WebBar& webBar() const { return *webBar_; }
   DownloadBar& downloadBar() const { return *downloadBar_; }

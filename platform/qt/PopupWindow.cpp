@@ -105,10 +105,7 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
   if (TForm1* form = opener.form()) {
     // The pop-up's bars and linked files, as the main window's, judged by the same form.
     browser_->setForm(form);
-    bars_ = new PageBars(
-        *browser_, *layout, opener.language(), *form,
-        [this] { return ToU16(browser_->page()->url().toString(QUrl::FullyEncoded)); },
-        [this] { close(); }, this);
+    bars_ = new PageBars(*browser_, *layout, opener.language(), *form, [this] { close(); }, this);
     bars_->linkedFiles().handled = [this](TLinkedFileDestination destination) {
       // Nothing will ever load in a window whose only page became a file elsewhere.
       if (PopupClosesAfterLinkedFile(
@@ -198,7 +195,7 @@ void PopupWindow::decideWhenReady() {
 void PopupWindow::open(const QString& url) {
   // The window's handler let the documentation open it there: a file it turns out to be was
   // linked by the documentation.
-  if (bars_) bars_->linkedFiles().followedByDocumentation(QUrl(url));
+  if (TForm1* form = browser_->form()) form->FollowedByDocumentation(AddressOf(QUrl(url)));
   browser_->Navigate(ToU16(url));
 }
 

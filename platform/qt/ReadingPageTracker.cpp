@@ -10,10 +10,9 @@ ReadingPageTracker::ReadingPageTracker(QWebEnginePage* page, QObject* parent) : 
   // Every navigation the window lets through is reported here after the browser control has
   // decided on it.
   if (auto* webPage = qobject_cast<WebPage*>(page)) {
-    connect(webPage, &WebPage::navigationRequested, this,
-            [this](const QUrl& url, bool, bool, bool* accept) {
-              if (BecomesReadingPage(ToU16(url.toString(QUrl::FullyEncoded)), *accept))
-                readingUrl_ = url;
+    connect(webPage, &WebPage::navigationDecided, this,
+            [this](const QUrl& url, bool, bool accepted) {
+              if (BecomesReadingPage(AddressOf(url), accepted)) readingUrl_ = url;
             });
   }
 }

@@ -42,9 +42,9 @@ WebBar::WebBar(QWebEngineView* view, QWidget* parent, const THostLanguage& langu
     if (openInBrowser) openInBrowser(QUrl(shownAddress_));
   });
   connect(view_->page(), &QWebEnginePage::urlChanged, this, &WebBar::pageChanged);
-  connect(page(), &WebPage::navigationRequested, this,
-          [this](const QUrl& url, bool, bool isMainFrame, bool* accept) {
-            if (isMainFrame || !*accept) return;
+  connect(page(), &WebPage::navigationDecided, this,
+          [this](const QUrl& url, bool isMainFrame, bool accepted) {
+            if (isMainFrame || !accepted) return;
             // A frame goes elsewhere: once its document is there, the frames are looked at.
             if (BrowserCanOpen(AddressOf(url))) lastWebFrame_ = url;
             for (const int ms : {kFrameLookMs, 4 * kFrameLookMs})

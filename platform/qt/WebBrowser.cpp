@@ -63,10 +63,9 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
                      true, PageWorldScript());
 
   connect(endpoint, &NavigationEndpoint::reported, this, &WebBrowser::reported);
-  connect(page_, &WebPage::navigationRequested, this,
-          [this](const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept) {
-            *accept = navigationRequested(url, linkClicked, isMainFrame);
-          });
+  page_->decide = [this](const QUrl& url, bool isMainFrame) {
+    return navigationRequested(url, isMainFrame);
+  };
   connect(page_, &WebPage::navigationsThrottled, this, [this](const QString& source) {
     diagnostic(
         QStringLiteral("Navigations dropped by the engine (over 200 in 10 seconds from "
@@ -153,7 +152,7 @@ bool WebBrowser::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool WebBrowser::navigationRequested(const QUrl& url, bool, bool isMainFrame) {
+bool WebBrowser::navigationRequested(const QUrl& url, bool isMainFrame) {
   if (isMainFrame && hostPages_->navigating(url)) return true;
   // Commands and desktop links from pages the hook could vouch for are stopped in the page
   // and never get here; whatever does comes with no sender the host can trust.
@@ -177,7 +176,6 @@ void WebBrowser::reported(TPageReport kind, const QString& url, const QStringLis
       emit webLinkStopped(url, sources);
       return;
     case TPageReport::FileLink:
-      emit fileLinkFollowed(url, sources);
       fileLinkReported(url, sources);
       return;
     case TPageReport::Print:

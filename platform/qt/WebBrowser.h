@@ -57,9 +57,6 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   // The icon the start page names (<link rel="icon">), once the engine has it. Other pages'
   // icons are not reported: a web page shown in the window cannot dress up as the manual.
   void startPageIconChanged(const QIcon& icon);
-  // A document followed a link to a file of this computer (the hook does not stop it);
-  // `sources` are the documents from it up to the top.
-  void fileLinkFollowed(const QString& url, const QStringList& sources);
   // The hook stopped a documentation page's link to the web, for the reader's browser (see
   // WebLinksMarkScript).
   void webLinkStopped(const QString& url, const QStringList& sources);
@@ -70,7 +67,7 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   void popupRequested(const QString& url, const QString& features);
 
  private:
-  bool navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame);
+  bool navigationRequested(const QUrl& url, bool isMainFrame);
   // What the page-side hook reported, by its kind.
   void reported(TPageReport kind, const QString& url, const QStringList& sources,
                 const QString& features);

@@ -56,10 +56,10 @@ bool WebPage::javaScriptPrompt(const QUrl& origin, const QString& text, const QS
   return dialogs_ && dialogs_->prompt(origin, text, defaultValue, result);
 }
 
-bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-  bool accept = true;
-  emit navigationRequested(url, type == NavigationTypeLinkClicked, isMainFrame, &accept);
-  return accept;
+bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+  const bool accepted = decide && decide(url, isMainFrame);
+  emit navigationDecided(url, isMainFrame, accepted);
+  return accepted;
 }
 
 }  // namespace dochost

@@ -21,6 +21,9 @@ class WebPage : public QWebEnginePage {
   // Who shows the page's dialogs; without it the page gets none.
   void setDialogs(PageDialogs* dialogs) { dialogs_ = dialogs; }
   PageDialogs* dialogs() const { return dialogs_; }
+  // Whether the engine may make a navigation of the window or one of its frames: one decider,
+  // the browser control's; without it, none goes ahead.
+  std::function<bool(const QUrl& url, bool isMainFrame)> decide;
 
   // Runs `script` in the top document, in the host's script world, and hands its result to
   // `done` once it comes, never while the page goes: the engine answers every call still
@@ -28,9 +31,9 @@ class WebPage : public QWebEnginePage {
   void runInHostWorld(const QString& script, std::function<void(const QVariant& result)> done);
 
  signals:
-  // `linkClicked` is true for a link followed (the engine counts a page script's navigation
-  // as one too).
-  void navigationRequested(const QUrl& url, bool linkClicked, bool isMainFrame, bool* accept);
+  // The engine asked whether to navigate the window (`isMainFrame`) or a frame to `url`, and
+  // `decide` answered `accepted`: for whatever follows a navigation, never deciding it.
+  void navigationDecided(const QUrl& url, bool isMainFrame, bool accepted);
   // The engine stopped navigations of a frame that went beyond its limit; `source` is what
   // the engine names as their source.
   void navigationsThrottled(const QString& source);
