@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing dochost need, when missing,
 # and generates the locales the tests use. Safe to run again.
 #   deps.sh            the Linux build, its tests and the run command
-#   deps.sh --windows  also the Windows cross build and Wine, which runs its tests
+#   deps.sh --windows  also the Windows cross builds (64- and 32-bit), Wine, which runs their
+#                      tests, and the WebView2 SDK (restored with dotnet, outside the tree)
 #   deps.sh --bench    also Chromium, to compare with, and the X11 headers the benchmark uses
 #   deps.sh --package  also what scripts/package.sh and its clean-system test use
 # Options can be combined.
