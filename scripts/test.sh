@@ -23,7 +23,7 @@ trap 'rm -f "$summary"' EXIT
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 | tee -a "$summary"
 # The same code with the Windows OS layer, built for Windows and tested under Wine.
 bash scripts/test-windows.sh | tee -a "$summary"
-python3 scripts/check-layers.py "${WINDOWS_BUILD_DIR:-build-win}"
+python3 scripts/check-layers.py "${WINDOWS_BUILD_DIR:-build-win}" "${WINDOWS_BUILD_DIR:-build-win}32"
 # The host's own code under the sanitizers, and a short fuzzing run of its input handling;
 # each builds with clang in a folder of its own (build-sanitize, build-fuzz).
 bash scripts/sanitize.sh | tee -a "$summary"

@@ -26,11 +26,16 @@ if(DOCHOST_RUNTIME_FOLDER)
   # A shipped build finds its DLLs in the runtime folder beside it, which
   # scripts/package-windows.ps1 makes a private assembly of that name: the executable's
   # manifest names it as a dependency.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(runtime_architecture amd64)
+  else()
+    set(runtime_architecture x86)
+  endif()
   file(READ ${DOCHOST_MANIFEST} manifest)
   string(REPLACE "</assembly>" "  <dependency>
     <dependentAssembly>
       <assemblyIdentity type=\"win32\" name=\"${DOCHOST_RUNTIME_FOLDER}\" version=\"1.0.0.0\"
-                        processorArchitecture=\"amd64\"/>
+                        processorArchitecture=\"${runtime_architecture}\"/>
     </dependentAssembly>
   </dependency>
 </assembly>" manifest "${manifest}")

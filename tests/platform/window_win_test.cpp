@@ -23,12 +23,15 @@ struct StyleCase {
 };
 
 constexpr LONG_PTR kFrame = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+// WS_POPUP is the top bit, an unsigned long constant that a 32-bit LONG_PTR holds only as a
+// negative number, as GetWindowLongPtrW returns it there.
+constexpr LONG_PTR kPopup = static_cast<LONG_PTR>(WS_POPUP);
 
 const StyleCase kStyleCases[] = {
     {"SizingBorderOfAnOrdinaryWindowGoes", WS_OVERLAPPEDWINDOW, WS_OVERLAPPED | kFrame},
     // What Qt gives a fixed-size dialog window: no maximize box.
-    {"FixedDialogGetsMinimizeAndMaximizeBoxes", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-     WS_POPUP | kFrame},
+    {"FixedDialogGetsMinimizeAndMaximizeBoxes", kPopup | WS_CAPTION | WS_SYSMENU,
+     kPopup | kFrame},
     {"BareWindowGetsTheWholeFrame", WS_OVERLAPPED, WS_OVERLAPPED | kFrame},
     {"StateAndClippingBitsStay",
      WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MAXIMIZE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
