@@ -1,6 +1,7 @@
 #include "app/CrashLimit.h"
 
 #include "app/NavigationPolicy.h"
+#include "base/Text.h"
 
 namespace dochost {
 
@@ -21,6 +22,18 @@ TAfterRendererStop AfterRendererStop(TCrashLimit& limit, bool normalEnd, bool ho
 
 bool ShowsCrashedPageAtItsAddress(std::u16string_view scheme) {
   return EngineLoadsScheme(scheme) && scheme != u"data";
+}
+
+std::u16string RendererStopLine(TRendererEnd end, TAfterRendererStop after) {
+  if (after == TAfterRendererStop::Nothing) return {};
+  std::u16string line = u"The page's renderer ";
+  line += end == TRendererEnd::Crashed  ? u"crashed"
+          : end == TRendererEnd::Killed ? u"was killed"
+                                        : u"stopped";
+  if (after == TAfterRendererStop::GiveUp)
+    return line + u" " + ToDecimal(TCrashLimit::kLimit) + u" times within " +
+           ToDecimal(TCrashLimit::kWindowMs / 1000) + u" seconds; not reloading";
+  return line + u"; showing the page again";
 }
 
 }  // namespace dochost

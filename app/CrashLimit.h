@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 
 namespace dochost {
@@ -41,5 +42,12 @@ TAfterRendererStop AfterRendererStop(TCrashLimit& limit, bool normalEnd, bool ho
 // scheme) rather than at the start page: not when the engine would not load it, nor for a
 // data: page, whose address is no page of the documentation to go back to.
 bool ShowsCrashedPageAtItsAddress(std::u16string_view scheme);
+
+// How the page's renderer ended, as the log line says it.
+enum class TRendererEnd { Crashed, Killed, Stopped };
+
+// The log line for a stop of the page's renderer and what followed it ("The page's renderer
+// crashed; showing the page again"); none for a normal end, which the host does nothing about.
+std::u16string RendererStopLine(TRendererEnd end, TAfterRendererStop after);
 
 }  // namespace dochost

@@ -27,4 +27,8 @@ TPrintOutput PrintOutput(bool pdfFormat, bool hasFileName, int printerResolution
   return {false, printerResolution > kMaxPrintResolution ? kMaxPrintResolution : printerResolution};
 }
 
+std::u16string ScriptPrintFrame(const std::vector<std::u16string>& sources) {
+  return sources.size() > 1 ? sources.front() : std::u16string();
+}
+
 }  // namespace dochost

@@ -21,6 +21,11 @@ struct TFrameOnScreen {
 // the reader reads.
 std::u16string FrameToPrint(double pageArea, const std::vector<TFrameOnScreen>& frames);
 
+// What a document's window.print() prints, from the documents of its request (`sources`, from
+// the one that asked up to the top): the top document asks for what the reader's print gives
+// (empty), a frame for its own document whole.
+std::u16string ScriptPrintFrame(const std::vector<std::u16string>& sources);
+
 // A frame's document is printed from a page of its own, never shown, which loads that
 // document and the documentation files it frames, nothing else: not another document, not a
 // web page in one of its frames, not the same document a second time (a script of it moving

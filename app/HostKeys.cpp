@@ -35,6 +35,47 @@ THostAction HostKeyAction(const TKeyPress& press) {
   return THostAction::None;
 }
 
+std::u16string KeyName(const TKeyPress& press) {
+  std::u16string name;
+  if (press.modifiers & kCtrl) name += u"Ctrl+";
+  if (press.modifiers & kShift) name += u"Shift+";
+  if (press.modifiers & kAlt) name += u"Alt+";
+  if (press.modifiers & kMeta) name += u"Meta+";
+  switch (press.key) {
+    case TKey::Left:
+      return name + u"Left";
+    case TKey::Right:
+      return name + u"Right";
+    case TKey::F:
+      return name + u"F";
+    case TKey::P:
+      return name + u"P";
+    case TKey::F3:
+      return name + u"F3";
+    case TKey::F5:
+      return name + u"F5";
+    case TKey::Plus:
+      return name + u"+";
+    case TKey::Equal:
+      return name + u"=";
+    case TKey::Minus:
+      return name + u"-";
+    case TKey::Zero:
+      return name + u"0";
+    case TKey::Escape:
+      return name + u"Esc";
+    case TKey::Other:
+      break;
+  }
+  return {};
+}
+
+std::u16string HostKeyName(THostAction action) {
+  for (const TBinding& binding : kBindings)
+    if (binding.action == action) return KeyName({binding.key, binding.modifiers});
+  return {};
+}
+
 TButtonUse HostButtonUse(TMouseButton button, TButtonEvent event) {
   if (button == TMouseButton::Other) return {};
   if (event == TButtonEvent::Release) return {true, THostAction::None};

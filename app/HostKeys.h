@@ -6,11 +6,12 @@
 // buttons and the wheel with Ctrl are the host's before the page sees them.
 
 #include <cstdint>
+#include <string>
 
 namespace dochost {
 
 // The keys the host has a use for; every other key is `Other`.
-enum class TKey { Other, Left, Right, F, P, F3, F5, Plus, Equal, Minus, Zero };
+enum class TKey { Other, Left, Right, F, P, F3, F5, Plus, Equal, Minus, Zero, Escape };
 
 // Modifier keys held, as bits.
 enum TModifier : std::uint8_t {
@@ -45,6 +46,17 @@ struct TKeyPress {
 
 // What the host does for the key; None leaves it to whoever gets it next.
 THostAction HostKeyAction(const TKeyPress& press);
+
+// The key that closes the find bar and the search panel while one of them has the keyboard
+// (it is theirs, not the page's).
+inline constexpr TKeyPress kCloseKey{TKey::Escape, kNoModifier};
+
+// A key as the host's labels name it, modifiers first: "Ctrl+Shift+F", "Shift+F3", "Esc".
+std::u16string KeyName(const TKeyPress& press);
+
+// The key that does `action`, named as by KeyName: the first of its bindings; empty for an
+// action no key does.
+std::u16string HostKeyName(THostAction action);
 
 // The mouse buttons the host has a use for; every other button is `Other`.
 enum class TMouseButton { Other, Back, Forward };

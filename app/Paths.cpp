@@ -17,6 +17,10 @@ std::u16string ExtractFilePath(std::u16string_view path, std::u16string_view del
   return std::u16string(path.substr(0, cut + 1));
 }
 
+std::u16string FolderUrl(std::u16string_view pageUrl) {
+  return ExtractFilePath(pageUrl, u"/");
+}
+
 std::u16string IncludeTrailingPathDelimiter(std::u16string path, char16_t delim) {
   if (path.empty() || path.back() != delim) path += delim;
   return path;

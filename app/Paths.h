@@ -13,6 +13,10 @@ namespace dochost {
 // included; empty when there is none.
 std::u16string ExtractFilePath(std::u16string_view path, std::u16string_view delimiters);
 
+// The address of the folder a page's URL lies in, ending with '/' (cut after its last '/'); for
+// the start page's, the documentation folder's. Empty for a URL without '/'.
+std::u16string FolderUrl(std::u16string_view pageUrl);
+
 // Adds `delim` unless the path already ends with it.
 std::u16string IncludeTrailingPathDelimiter(std::u16string path, char16_t delim);
 

@@ -88,4 +88,22 @@ bool ScriptMayOpenWindows(int waiting, bool oneDidNotOpen) {
   return !oneDidNotOpen && waiting < kPopupsWaitingAtMost;
 }
 
+bool NewWindowReadyToJudge(bool chainKnown, bool askedForAddress, bool waitOver) {
+  return chainKnown && (askedForAddress || waitOver);
+}
+
+TTMSFMXCustomWebBrowserBeforeNavigateParams NewWindowNavigation(
+    std::u16string_view firstUrl, const std::vector<std::u16string>& openerChain) {
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = firstUrl.empty() ? std::u16string(u"about:blank") : std::u16string(firstUrl);
+  params.SourceChain = openerChain;
+  params.TopURL = openerChain.empty() ? std::u16string() : openerChain.back();
+  params.NewWindow = true;
+  return params;
+}
+
+bool NewWindowLoadsFirstUrl(std::u16string_view firstUrl) {
+  return !firstUrl.empty() && firstUrl != u"about:blank";
+}
+
 }  // namespace dochost

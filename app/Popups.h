@@ -3,9 +3,12 @@
 // Pop-up windows of the documentation: what a page asked for and where the window goes.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/LinkedFiles.h"
+#include "app/Platform.h"
 #include "app/WindowGeometry.h"
 
 namespace dochost {
@@ -53,6 +56,26 @@ inline constexpr int kPopupsWaitingAtMost = 20;
 // again and again for the host to refuse). The engine then refuses them itself before it
 // makes anything; what the reader opens still reaches the host.
 bool ScriptMayOpenWindows(int waiting, bool oneDidNotOpen);
+
+// A new window a page's script made waits for the host's decision before anything loads in it:
+// until the documents that opened it are known and it asked for its first address, or, when it
+// asks for none (window.open('') and a page written into it by script), until this long has
+// passed, when it is judged as empty.
+inline constexpr int kFirstUrlWaitMs = 500;
+
+// Whether such a window is judged now: its opener's chain is known, and it asked for its first
+// address or waited kFirstUrlWaitMs.
+bool NewWindowReadyToJudge(bool chainKnown, bool askedForAddress, bool waitOver);
+
+// The navigation such a window is judged by: to the first address it asked for (about:blank
+// when none), started by the documents that opened it (`openerChain`, from the one that opened
+// it up to the top), whose top document is the last of them.
+TTMSFMXCustomWebBrowserBeforeNavigateParams NewWindowNavigation(
+    std::u16string_view firstUrl, const std::vector<std::u16string>& openerChain);
+
+// Whether an allowed new window loads its first address: not when it asked for none or for
+// about:blank, which it shows already.
+bool NewWindowLoadsFirstUrl(std::u16string_view firstUrl);
 
 // Whether a pop-up closes once a file its page led to went elsewhere (to the desktop, or was
 // refused): when it shows nothing of its own (`shownUrl` empty or an empty document) and has

@@ -81,4 +81,8 @@ bool IsControlOrFormat(char32_t c);
 // characters.
 std::u16string EscapeControls(std::u16string_view text);
 
+// `text` as the text of an HTML element or a quoted attribute's value: '&', '<', '>' and '"'
+// written as character references, everything else as it is.
+std::u16string EscapeHtml(std::u16string_view text);
+
 }  // namespace dochost

@@ -28,12 +28,14 @@ void CrashRecovery::rendererTerminated(QWebEnginePage::RenderProcessTerminationS
       AfterRendererStop(crashLimit_, status == QWebEnginePage::NormalTerminationStatus,
                         hostPages_.isShown(), clock_.elapsed());
   if (after == TAfterRendererStop::Nothing) return;
-  const QString how = status == QWebEnginePage::CrashedTerminationStatus  ? "crashed"
-                      : status == QWebEnginePage::KilledTerminationStatus ? "was killed"
-                                                                          : "stopped";
+  const TRendererEnd end =
+      status == QWebEnginePage::CrashedTerminationStatus  ? TRendererEnd::Crashed
+      : status == QWebEnginePage::KilledTerminationStatus ? TRendererEnd::Killed
+                                                          : TRendererEnd::Stopped;
+  // The line is written before the page is shown again, whatever follows.
+  diagnostic_(FromU16(RendererStopLine(end, after)));
   // The host's own page stays: it is what the reader reads after the crashes.
   if (after == TAfterRendererStop::HostPageAgain) {
-    diagnostic_(QStringLiteral("The page's renderer %1; showing the page again").arg(how));
     hostPages_.showAgain();
     return;
   }
@@ -42,14 +44,9 @@ void CrashRecovery::rendererTerminated(QWebEnginePage::RenderProcessTerminationS
   // The reader keeps the documentation: the page is shown again, unless it keeps crashing,
   // when reloading would only loop.
   if (after == TAfterRendererStop::GiveUp) {
-    diagnostic_(QStringLiteral("The page's renderer %1 %2 times within %3 seconds; not reloading")
-                    .arg(how)
-                    .arg(TCrashLimit::kLimit)
-                    .arg(TCrashLimit::kWindowMs / 1000));
     QTimer::singleShot(0, this, [this, url] { hostPages_.showKeepsStopping(url); });
     return;
   }
-  diagnostic_(QStringLiteral("The page's renderer %1; showing the page again").arg(how));
   QTimer::singleShot(0, this, [this, url] { page_->load(url); });
 }
 

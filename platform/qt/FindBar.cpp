@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 
+#include "app/HostKeys.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ViewOverlay.h"
 
@@ -64,11 +65,13 @@ FindBar::FindBar(QWebEngineView* view, QWidget* parent, const THostLanguage& lan
       std::max(metrics.horizontalAdvance(text(THostText::NoMatches)),
                metrics.horizontalAdvance(FromU16(MatchCount(language, 888, 888)))));
 
-  auto* previous =
-      Button(this, QStyle::SP_ArrowUp, text(THostText::PreviousMatch), QStringLiteral("Shift+F3"));
-  auto* next = Button(this, QStyle::SP_ArrowDown, text(THostText::NextMatch), QStringLiteral("F3"));
-  auto* close =
-      Button(this, QStyle::SP_TitleBarCloseButton, text(THostText::Close), QStringLiteral("Esc"));
+  // The keys named are the host's bindings for the same actions.
+  auto* previous = Button(this, QStyle::SP_ArrowUp, text(THostText::PreviousMatch),
+                          FromU16(HostKeyName(THostAction::FindPrevious)));
+  auto* next = Button(this, QStyle::SP_ArrowDown, text(THostText::NextMatch),
+                      FromU16(HostKeyName(THostAction::FindNext)));
+  auto* close = Button(this, QStyle::SP_TitleBarCloseButton, text(THostText::Close),
+                       FromU16(KeyName(kCloseKey)));
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 4, 4, 4);

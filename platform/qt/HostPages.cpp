@@ -6,43 +6,15 @@
 #include <QWebEnginePage>
 
 #include "app/HostPages.h"
+#include "app/LogLines.h"
 #include "platform/qt/QtText.h"
 
 namespace dochost {
 
 namespace {
 
-const QString kPageNotFound = QStringLiteral("page-not-found");
-const QString kPageKeepsStopping = QStringLiteral("page-keeps-stopping");
-
-QString Text(const THostLanguage& language, THostText id) {
-  return FromU16(language[id]).toHtmlEscaped();
-}
-
-QString MessagePage(const THostLanguage& language, THostText heading, const QString& body) {
-  return QStringLiteral(
-             "<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"><title></title>"
-             "<style>body{font-family:sans-serif;margin:3em;color:#222}code{background:#eee;"
-             "padding:2px 4px}</style></head><body><h1>%2</h1>%3</body></html>")
-      .arg(FromU16(language.htmlLang), Text(language, heading), body);
-}
-
-QString ErrorPage(const THostLanguage& language, const QString& path, THostText why) {
-  const QFileInfo info(path);
-  return MessagePage(language, THostText::PageNotOpened,
-                     QStringLiteral("<p>%1 <code>%2</code></p><p>%3 <code>%4</code></p><p>%5</p>")
-                         .arg(Text(language, THostText::FileLabel), info.fileName().toHtmlEscaped(),
-                              Text(language, THostText::FolderLabel),
-                              info.absolutePath().toHtmlEscaped(), Text(language, why)));
-}
-
-QString KeepsStoppingPage(const THostLanguage& language) {
-  return MessagePage(language, THostText::PageKeepsStopping,
-                     QStringLiteral("<p>%1</p><p>%2</p><p>%3</p>")
-                         .arg(Text(language, THostText::StoppedSeveralTimes),
-                              Text(language, THostText::PressF5ToRetry),
-                              Text(language, THostText::RestartMayHelp)));
-}
+const QString kPageNotFound = FromU16(HostPageName(THostPage::PageNotFound));
+const QString kPageKeepsStopping = FromU16(HostPageName(THostPage::PageKeepsStopping));
 
 // The engine's word for a request the host's read gate refused (FileReadGate): the only
 // requests the host refuses that way are those for files outside the documentation folder.
@@ -68,7 +40,7 @@ bool HostPages::navigating(const QUrl& url) {
   const auto page = pages_.constFind(url);
   if (page == pages_.constEnd()) return false;
   // The host's own page, by its name: its address is the whole page.
-  if (url != loading_) diagnostic_(QStringLiteral("Showing the host's page: ") + page->name);
+  if (url != loading_) diagnostic_(FromU16(HostPageShownLine(ToU16(page->name))));
   loading_.clear();
   shown_ = url;
   return true;
@@ -90,7 +62,7 @@ void HostPages::showAgain() {
 }
 
 void HostPages::showKeepsStopping(const QUrl& retry) {
-  show(kPageKeepsStopping, KeepsStoppingPage(*language_), retry);
+  show(kPageKeepsStopping, FromU16(KeepsStoppingPage(*language_)), retry);
 }
 
 void HostPages::loadingChanged(const QWebEngineLoadingInfo& info) {
@@ -101,7 +73,10 @@ void HostPages::loadingChanged(const QWebEngineLoadingInfo& info) {
   const QFileInfo file(path);
   const auto why = FileNotOpened(RefusedByTheHost(info), file.exists(), file.isFile() && file.isReadable());
   if (!why) return;
-  show(kPageNotFound, ErrorPage(*language_, path, *why), info.url());
+  show(kPageNotFound,
+       FromU16(
+           FileNotOpenedPage(*language_, ToU16(file.fileName()), ToU16(file.absolutePath()), *why)),
+       info.url());
 }
 
 void HostPages::show(const QString& name, const QString& html, const QUrl& retry) {

@@ -12,6 +12,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include "app/FramePrinting.h"
+#include "app/Paths.h"
 #include "platform/qt/DownloadBar.h"
 #include "platform/qt/FileReadGate.h"
 #include "platform/qt/LinkedFileHandler.h"
@@ -92,7 +94,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   const QString startAddress = startPage.toString(QUrl::FullyEncoded);
   form_->SetWebLinks(kPlatformWebLinks);
   auto* webLinks =
-      new WebLinkHandOff(*browser_, startPage, startAddress.left(startAddress.lastIndexOf('/') + 1),
+      new WebLinkHandOff(*browser_, startPage, FromU16(FolderUrl(ToU16(startAddress))),
                          kPlatformWebLinks, this);
   connect(webLinks, &WebLinkHandOff::choiceRead, this,
           [this](TWebLinks choice) { form_->SetWebLinks(choice); });
@@ -102,7 +104,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
   connect(browser_, &WebBrowser::printRequested, this, [this](const QStringList& sources) {
     if (!form_->ScriptMayPrint(ToU16List(sources), TopUrl())) return;
     // The top document prints as Ctrl+P does; a frame prints its own document.
-    reader_->printFrame(sources.size() > 1 ? QUrl(sources.front()) : QUrl());
+    reader_->printFrame(QUrl(FromU16(ScriptPrintFrame(ToU16List(sources)))));
   });
   // The engine's own print request comes from a document the hook could not vouch for: it is
   // refused, and logged as every refused print.

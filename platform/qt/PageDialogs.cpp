@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/LogLines.h"
 #include "app/PageDialogs.h"
 #include "platform/qt/QtText.h"
 
@@ -29,9 +30,7 @@ bool PageDialogs::shows(const QUrl& origin) {
     return true;
   if (!refused_.contains(name)) {
     refused_.insert(name);
-    if (diagnostic)
-      diagnostic(QStringLiteral("Refused dialogs from %1: not a page of the documentation folder")
-                     .arg(name.isEmpty() ? QStringLiteral("no page") : name));
+    if (diagnostic) diagnostic(FromU16(DialogsRefusedLine(ToU16(name))));
   }
   return false;
 }

@@ -22,10 +22,6 @@ namespace dochost {
 
 namespace {
 
-// How long a new window that has asked for no address yet (window.open('') written by
-// script) waits before it is judged as empty.
-constexpr int kFirstUrlWaitMs = 500;
-
 TRect ToRect(const QRect& rect) {
   return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
@@ -173,13 +169,12 @@ void PopupWindow::closeEvent(QCloseEvent* event) {
 }
 
 void PopupWindow::decideWhenReady() {
-  if (decided_ || openerGone_ || !chainKnown_ || (firstUrl_.isEmpty() && !urlWaitOver_)) return;
+  if (decided_ || openerGone_ ||
+      !NewWindowReadyToJudge(chainKnown_, !firstUrl_.isEmpty(), urlWaitOver_))
+    return;
   decided_ = true;
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.URL = ToU16(firstUrl_.isEmpty() ? QStringLiteral("about:blank") : firstUrl_);
-  for (const QString& source : openerChain_) params.SourceChain.push_back(ToU16(source));
-  params.TopURL = params.SourceChain.empty() ? std::u16string() : params.SourceChain.back();
-  params.NewWindow = true;
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params =
+      NewWindowNavigation(ToU16(firstUrl_), ToU16List(openerChain_));
   if (opener_.OnBeforeNavigate) opener_.OnBeforeNavigate(params);
   if (scriptWindows_) scriptWindows_->decided(params.Popup);
   if (!params.Popup) {
@@ -189,7 +184,7 @@ void PopupWindow::decideWhenReady() {
     return;
   }
   placeAndShow();
-  if (!firstUrl_.isEmpty() && firstUrl_ != QLatin1String("about:blank")) open(firstUrl_);
+  if (NewWindowLoadsFirstUrl(ToU16(firstUrl_))) open(firstUrl_);
 }
 
 void PopupWindow::open(const QString& url) {

@@ -116,7 +116,8 @@ QString SearchPanel::statusText() const {
 }
 
 void SearchPanel::startBuilding() {
-  status_->setText(FromU16(SearchText(language_, TSearchText::Indexing)));
+  state_ = {};
+  showStatus();
   runner_->start(makeSource ? makeSource() : std::make_unique<search::TFolderPageSource>(folder_));
   queries_ = new SearchQueryRunner(runner_->index(), this);
   queries_->answered = [this](std::uint64_t number, const search::TSearchResults& results) {
@@ -126,14 +127,18 @@ void SearchPanel::startBuilding() {
 
 void SearchPanel::showProgress(std::size_t done, std::size_t total) {
   if (ready_) return;
-  status_->setText(FromU16(SearchProgress(language_, done, total)));
+  state_.PagesDone = done;
+  state_.PagesTotal = total;
+  showStatus();
   // The pages indexed so far answer; a list not yet full may have more now.
   if (!field_->text().trimmed().isEmpty() && results_->count() < kMaxResults) search();
 }
 
 void SearchPanel::built() {
   ready_ = true;
-  status_->clear();
+  state_.Built = true;
+  state_.Answer.reset();
+  showStatus();
   search();
   emit indexBuilt();
 }
@@ -154,8 +159,8 @@ void SearchPanel::search() {
     results_->clear();
     query_ = text;
     total_ = 0;
-    searchedFor_.clear();
-    if (ready_) status_->clear();
+    state_.Answer.reset();
+    if (ready_) showStatus();
     return;
   }
   // The list keeps the results of what was typed before until these come.
@@ -180,7 +185,7 @@ void SearchPanel::answered(std::uint64_t number, const search::TSearchResults& r
     results_->clear();
     query_ = askedQuery_;
     total_ = results.total;
-    searchedFor_ = FromU16(results.searchedFor);
+    state_.Answer = TSearchStatus::TAnswer{results.total, results.searchedFor};
   }
   show(results, first);
   if (first && openWhenAnswered_) {
@@ -198,10 +203,7 @@ void SearchPanel::answered(std::uint64_t number, const search::TSearchResults& r
 
 void SearchPanel::show(const search::TSearchResults& found, bool first) {
   for (const auto& hit : found.hits) {
-    QString title = FromU16(hit.title.empty() ? hit.page : hit.title);
-    // Pages of the same title are told apart by their heading or path.
-    if (!hit.context.empty()) title += QStringLiteral(" \u2013 ") + FromU16(hit.context);
-    auto* item = new QListWidgetItem(title);
+    auto* item = new QListWidgetItem(FromU16(SearchResultTitle(hit.title, hit.page, hit.context)));
     const QString excerpt = FromU16(hit.excerpt);
     item->setData(kPageRole, FromU16(hit.page));
     item->setData(kExcerptRole, excerpt);
@@ -227,15 +229,15 @@ void SearchPanel::show(const search::TSearchResults& found, bool first) {
   if (total_ > 0) results_->setCurrentRow(0);
   // While the index is built, the status line shows its progress.
   if (!ready_) return;
-  if (total_ == 0) {
-    status_->setText(FromU16(SearchText(language_, TSearchText::NoPagesFound)));
+  showStatus();
+}
+
+void SearchPanel::showStatus() {
+  const std::u16string line = SearchStatusLine(language_, state_);
+  if (line.empty()) {
+    status_->clear();
   } else {
-    QString status = FromU16(SearchPageCount(language_, total_));
-    // Words searched besides those typed are named, so that the reader sees why a page came.
-    if (!searchedFor_.isEmpty())
-      status +=
-          QStringLiteral(" \u2013 ") + FromU16(SearchShowingFor(language_, ToU16(searchedFor_)));
-    status_->setText(status);
+    status_->setText(FromU16(line));
   }
 }
 

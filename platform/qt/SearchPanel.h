@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "app/SearchPanelText.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,7 +25,6 @@ class SearchIndexRunner;
 class SearchQueryRunner;
 class SearchResultOpener;
 class ViewOverlay;
-struct THostLanguage;
 namespace search {
 class TPageSource;
 struct TSearchResults;
@@ -91,6 +92,8 @@ class SearchPanel : public QFrame {
   void show(const search::TSearchResults& results, bool first);
   // The page the reader is on, relative to the documentation folder; empty for another.
   std::u16string readingPage() const;
+  // Writes the status line for `state_`.
+  void showStatus();
 
   QWebEngineView* view_;
   ViewOverlay* overlay_;
@@ -115,8 +118,8 @@ class SearchPanel : public QFrame {
   QString askedQuery_;
   bool askedFirst_ = false;
   bool openWhenAnswered_ = false;
-  // The words searched besides those typed, for a typing mistake.
-  QString searchedFor_;
+  // What the status line stands for.
+  TSearchStatus state_;
 };
 
 }  // namespace dochost

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/LogLines.h"
 #include "app/NavigationPolicy.h"
 #include "app/WebPages.h"
-#include "base/AppLog.h"
 #include "base/Text.h"
 #include "platform/qt/CrashRecovery.h"
 #include "platform/qt/HostPages.h"
@@ -67,10 +67,7 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
     return navigationRequested(url, isMainFrame);
   };
   connect(page_, &WebPage::navigationsThrottled, this, [this](const QString& source) {
-    diagnostic(
-        QStringLiteral("Navigations dropped by the engine (over 200 in 10 seconds from "
-                       "one frame), commands among them lost: %1")
-            .arg(source.isEmpty() ? QStringLiteral("no page") : FromU16(LoggedUrl(ToU16(source)))));
+    diagnostic(FromU16(NavigationsDroppedLine(ToU16(source))));
   });
   connect(page_, &QWebEnginePage::iconChanged, this, [this](const QIcon& icon) {
     if (!icon.isNull() && TakesPageIcon(ToU16(page_->url().toString(QUrl::FullyEncoded)),
@@ -78,9 +75,7 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
       emit startPageIconChanged(icon);
   });
   connect(page_, &WebPage::windowNavigationBlocked, this, [this](const QString& source) {
-    diagnostic(QStringLiteral("Refused a navigation of the window from %1: not the reader's click")
-                   .arg(source.isEmpty() ? QStringLiteral("no page")
-                                         : FromU16(LoggedUrl(ToU16(source)))));
+    diagnostic(FromU16(WindowNavigationRefusedLine(ToU16(source))));
   });
   // The reader's input reaches the widget the view draws the page in, which the view makes
   // again after the page's renderer stopped.

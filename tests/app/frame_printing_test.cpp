@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/Text.h"
 
 namespace dochost::testing {
@@ -113,6 +116,26 @@ TEST_P(PrintOutputTest, PrintGoesWhereTheReaderChoseWithinTheMemoryLimit) {
 
 INSTANTIATE_TEST_SUITE_P(FramePrinting, PrintOutputTest, ::testing::ValuesIn(kOutputCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A document's window.print(): the top document prints as the reader's print does, a frame its
+// own document, whatever lies between it and the top.
+TEST(FramePrinting, AScriptsPrintPrintsTheDocumentThatAsked) {
+  const struct {
+    const char* name;
+    std::vector<std::u16string> sources;
+    std::u16string printed;
+  } cases[] = {
+      {"TopDocument", {u"file:///dvd/index.htm"}, u""},
+      {"Frame", {u"file:///dvd/toc.htm", u"file:///dvd/index.htm"}, u"file:///dvd/toc.htm"},
+      {"NestedFrame",
+       {u"file:///dvd/part/a.htm", u"file:///dvd/part.htm", u"file:///dvd/index.htm"},
+       u"file:///dvd/part/a.htm"},
+      // Nothing vouched for: nothing but what the reader's print gives.
+      {"NoDocuments", {}, u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ToUtf8(ScriptPrintFrame(c.sources)), ToUtf8(c.printed)) << c.name;
+}
 
 }  // namespace
 }  // namespace dochost::testing

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/HostKeys.h"
+#include "base/Text.h"
 
 namespace dochost::testing {
 namespace {
@@ -122,6 +125,41 @@ TEST_P(HostWheelTest, CtrlWheelZoomsOneStepPerWholeNotch) {
 
 INSTANTIATE_TEST_SUITE_P(HostKeys, HostWheelTest, ::testing::ValuesIn(kWheelCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The labels that name a key (the find bar's tooltips) name the host's own binding, so that a
+// binding changed changes the label with it.
+TEST(HostKeys, AnActionsKeyIsNamedAsItsBindingIs) {
+  const struct {
+    const char* name;
+    THostAction action;
+    const char* key;
+  } cases[] = {
+      {"FindNext", THostAction::FindNext, "F3"},
+      {"FindPrevious", THostAction::FindPrevious, "Shift+F3"},
+      {"FindInPage", THostAction::FindInPage, "Ctrl+F"},
+      {"SearchDocumentation", THostAction::SearchDocumentation, "Ctrl+Shift+F"},
+      {"Back", THostAction::Back, "Alt+Left"},
+      // The first of an action's bindings.
+      {"ZoomIn", THostAction::ZoomIn, "Ctrl++"},
+      {"ResetZoom", THostAction::ResetZoom, "Ctrl+0"},
+      {"Reload", THostAction::Reload, "F5"},
+      {"NoAction", THostAction::None, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToUtf8(HostKeyName(c.action)), c.key) << c.name;
+  const struct {
+    const char* name;
+    TKeyPress press;
+    const char* key;
+  } keys[] = {
+      {"Close", kCloseKey, "Esc"},
+      {"EveryModifierInOrder",
+       {TKey::Minus, kMeta | kAlt | kShift | kCtrl},
+       "Ctrl+Shift+Alt+Meta+-"},
+      {"Equal", {TKey::Equal, kCtrl}, "Ctrl+="},
+      {"OtherKeyHasNoName", {TKey::Other, kCtrl}, ""},
+  };
+  for (const auto& c : keys) EXPECT_EQ(ToUtf8(KeyName(c.press)), c.key) << c.name;
+}
 
 }  // namespace
 }  // namespace dochost::testing

@@ -223,5 +223,24 @@ TEST_P(ExecutableFolderTest, EndsWithExactlyOneSeparator) {
 INSTANTIATE_TEST_SUITE_P(Paths, ExecutableFolderTest, ::testing::ValuesIn(kFolders),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The documentation folder's address is the start page's up to its last '/', as the engine
+// writes it: the folder's own characters and escapes stay as they are.
+TEST(Paths, FolderUrlIsThePagesAddressUpToItsLastSlash) {
+  const struct {
+    const char* name;
+    std::u16string_view page;
+    std::u16string_view folder;
+  } cases[] = {
+      {"StartPage", u"file:///media/dvd/index.htm", u"file:///media/dvd/"},
+      {"EscapedFolder", u"file:///media/My%20Docs/%C3%BC/index.htm",
+       u"file:///media/My%20Docs/%C3%BC/"},
+      {"Root", u"file:///index.htm", u"file:///"},
+      {"Share", u"file://server/share/index.htm", u"file://server/share/"},
+      {"AlreadyAFolder", u"file:///media/dvd/", u"file:///media/dvd/"},
+      {"NoSlash", u"index.htm", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToUtf8(FolderUrl(c.page)), ToUtf8(c.folder)) << c.name;
+}
+
 }  // namespace
 }  // namespace dochost::testing

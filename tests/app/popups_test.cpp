@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/Popups.h"
+#include "base/Text.h"
 
 namespace dochost::testing {
 namespace {
@@ -143,6 +145,59 @@ TEST(Popups, ClosesAfterALinkedFileOnlyWhenItShowsAndTellsNothing) {
   int row = 0;
   for (const auto& c : cases)
     EXPECT_EQ(PopupClosesAfterLinkedFile(c.shown, c.destination), c.closes) << "row " << row++;
+}
+
+// A new window made by a page's script is judged once the documents that opened it are known and
+// it asked for an address, or waited for one long enough; then as a navigation from its opener.
+TEST(Popups, ANewWindowIsJudgedFromItsOpenersAtItsFirstAddressOrAsEmpty) {
+  const struct {
+    const char* name;
+    bool chainKnown;
+    bool askedForAddress;
+    bool waitOver;
+    bool judged;
+  } ready[] = {
+      {"ChainAndAddress", true, true, false, true},
+      {"ChainAndNoAddressYet", true, false, false, false},
+      {"ChainAndWaitedForNothing", true, false, true, true},
+      // Never before the opener is known, whatever it asked for.
+      {"AddressWithoutChain", false, true, true, false},
+      {"Nothing", false, false, false, false},
+  };
+  for (const auto& c : ready)
+    EXPECT_EQ(NewWindowReadyToJudge(c.chainKnown, c.askedForAddress, c.waitOver), c.judged)
+        << c.name;
+
+  const struct {
+    const char* name;
+    std::u16string firstUrl;
+    std::vector<std::u16string> chain;
+    std::u16string url;
+    std::u16string top;
+    bool loads;
+  } navigations[] = {
+      {"FromAFrame", u"file:///dvd/help.htm", {u"file:///dvd/toc.htm", u"file:///dvd/index.htm"},
+       u"file:///dvd/help.htm", u"file:///dvd/index.htm", true},
+      {"FromTheTop", u"https://example.com/", {u"file:///dvd/index.htm"}, u"https://example.com/",
+       u"file:///dvd/index.htm", true},
+      // window.open(''): judged as the empty page it shows, which it needs not load.
+      {"NoAddress", u"", {u"file:///dvd/index.htm"}, u"about:blank", u"file:///dvd/index.htm",
+       false},
+      {"Blank", u"about:blank", {u"file:///dvd/index.htm"}, u"about:blank",
+       u"file:///dvd/index.htm", false},
+      // An opener the hook could not vouch for names no top document.
+      {"UnknownOpener", u"file:///dvd/help.htm", {}, u"file:///dvd/help.htm", u"", true},
+  };
+  for (const auto& c : navigations) {
+    const TTMSFMXCustomWebBrowserBeforeNavigateParams params =
+        NewWindowNavigation(c.firstUrl, c.chain);
+    EXPECT_EQ(ToUtf8(params.URL), ToUtf8(c.url)) << c.name;
+    EXPECT_EQ(params.SourceChain, c.chain) << c.name;
+    EXPECT_EQ(ToUtf8(params.TopURL), ToUtf8(c.top)) << c.name;
+    EXPECT_TRUE(params.NewWindow) << c.name;
+    EXPECT_FALSE(params.Popup) << c.name;
+    EXPECT_EQ(NewWindowLoadsFirstUrl(c.firstUrl), c.loads) << c.name;
+  }
 }
 
 }  // namespace

@@ -120,5 +120,22 @@ TEST(Text, ControlCharactersReachALineAsThemselves) {
     EXPECT_FALSE(IsControlOrFormat(c)) << static_cast<unsigned>(c);
 }
 
+// A name or a word put into the host's own pages shows as written and never as markup: a file
+// called "<b>&amp;.htm" reads as that, and a quote cannot end an attribute.
+TEST(Text, HtmlEscapingLeavesTextToBeReadAsMarkup) {
+  struct Case {
+    std::u16string_view text;
+    std::u16string_view escaped;
+  };
+  const Case cases[] = {
+      {u"", u""},
+      {u"setup.htm", u"setup.htm"},
+      {u"<b>&amp;.htm", u"&lt;b&gt;&amp;amp;.htm"},
+      {u"say \"hi\" & 'bye'", u"say &quot;hi&quot; &amp; 'bye'"},
+      {u"\u00FCberblick \u65E5\u672C \U0001F600", u"\u00FCberblick \u65E5\u672C \U0001F600"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeHtml(c.text), c.escaped) << ToUtf8(c.text);
+}
+
 }  // namespace
 }  // namespace dochost

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <algorithm>
@@ -367,6 +368,25 @@ TEST(Reader, ZoomChangeShowsTheFactorBrieflyAndALoadedPageDoesNot) {
 
 // ---------------------------------------------------------------------------------------
 // Find in page
+
+// The buttons' tooltips name the keys that do the same: the host's own bindings.
+TEST(Reader, FindBarButtonsNameTheKeysThatDoTheSame) {
+  ReaderHost host;
+  ASSERT_TRUE(host.open());
+  FindBar& bar = host.reader().findBar();
+  bar.open();
+  ASSERT_TRUE(WaitFor([&] { return bar.isVisible(); }));
+  QStringList tips;
+  for (QToolButton* button : bar.findChildren<QToolButton*>()) tips << button->toolTip();
+  const THostLanguage& english = HostLanguage(u"ENWW");
+  const std::pair<THostText, const char*> buttons[] = {{THostText::PreviousMatch, "Shift+F3"},
+                                                       {THostText::NextMatch, "F3"},
+                                                       {THostText::Close, "Esc"}};
+  for (const auto& [text, key] : buttons)
+    EXPECT_TRUE(
+        tips.contains(QString::fromStdU16String(std::u16string(english[text])) + " (" + key + ")"))
+        << key << ": " << tips.join(", ").toStdString();
+}
 
 TEST(Reader, FindBarCountsStepsThroughMatchesAndHandsTheKeyboardBack) {
   ReaderHost host;
