@@ -82,7 +82,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
 
   // For every page of the profile (pop-ups and print pages too), before anything is read.
   readGate_ = std::make_unique<FileReadGate>([this](const QUrl& url, bool navigation) {
-    return form_->EngineMayRead(ToU16(url.toString(QUrl::FullyEncoded)), navigation);
+    return form_->EngineMayRead(AddressOf(url), navigation);
   });
   profile->setUrlRequestInterceptor(readGate_.get());
   dialogs_->diagnostic = [this](const QString& line) {
@@ -130,7 +130,7 @@ MainWindow::~MainWindow() {
 }
 
 std::u16string MainWindow::TopUrl() const {
-  return ToU16(browser_->page()->url().toString(QUrl::FullyEncoded));
+  return AddressOf(browser_->page()->url());
 }
 
 void MainWindow::SetCaption(const std::u16string& caption) {

@@ -24,7 +24,7 @@ PageBars::PageBars(WebBrowser& browser, QVBoxLayout& layout, const THostLanguage
   layout.insertWidget(view < 0 ? 0 : view, downloadBar_);
   layout.insertWidget(layout.indexOf(downloadBar_), webBar_);
   const auto openInBrowser = [&form](const QUrl& url) {
-    form.OpenInBrowser(ToU16(url.toString(QUrl::FullyEncoded)));
+    form.OpenInBrowser(AddressOf(url));
   };
   webBar_->documentation = &form.Documentation();
   webBar_->openInBrowser = openInBrowser;

@@ -105,7 +105,7 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
     bars_->linkedFiles().handled = [this](TLinkedFileDestination destination) {
       // Nothing will ever load in a window whose only page became a file elsewhere.
       if (PopupClosesAfterLinkedFile(
-              ToU16(browser_->page()->url().toString(QUrl::FullyEncoded)), destination))
+              AddressOf(browser_->page()->url()), destination))
         close();
     };
   }
@@ -196,7 +196,7 @@ void PopupWindow::open(const QString& url) {
 
 bool PopupWindow::showsDocumentation() const {
   const QUrl url = browser_->page()->url();
-  const std::u16string address = ToU16(url.toString(QUrl::FullyEncoded));
+  const std::u16string address = AddressOf(url);
   TForm1* form = browser_->form();
   return PopupShowsDocumentation(address, form && form->IsDocumentationPage(address));
 }

@@ -52,7 +52,7 @@ void ReaderContextMenu::show(const QPoint& position) {
   QWebEnginePage* page = view_->page();
   const QUrl link = request->linkUrl();
   const std::u16string linkAddress =
-      link.isEmpty() ? std::u16string() : ToU16(link.toString(QUrl::FullyEncoded));
+      link.isEmpty() ? std::u16string() : AddressOf(link);
   const auto flags = request->editFlags();
   const TReaderMenuSpot spot{
       .Link = linkAddress,

@@ -57,7 +57,7 @@ QUrl ReadingFrame(const QVariant& frames, const TDocumentation* documentation) {
   for (const QVariant& entry : result.value(1).toList()) {
     const QVariantList frame = entry.toList();
     const QUrl url(frame.value(0).toString());
-    onScreen.push_back({ToU16(url.toString(QUrl::FullyEncoded)), frame.value(1).toDouble(),
+    onScreen.push_back({AddressOf(url), frame.value(1).toDouble(),
                         frame.value(2).toDouble(), IsDocumentation(documentation, url)});
   }
   return QUrl(FromU16(FrameToPrint(result.value(0).toDouble(), onScreen)));

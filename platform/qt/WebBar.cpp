@@ -99,7 +99,7 @@ void WebBar::lookAtFrames() {
 void WebBar::pageChanged(const QUrl& url) {
   frameShown_ = false;
   lastWebFrame_.clear();
-  const std::u16string address = ToU16(url.toString(QUrl::FullyEncoded));
+  const std::u16string address = AddressOf(url);
   if (!IsEmptyDocument(address)) {
     decide(url, address);
     return;
@@ -109,7 +109,7 @@ void WebBar::pageChanged(const QUrl& url) {
   hide();
   page()->runInHostWorld(QStringLiteral("self.origin"), [this, url](const QVariant& origin) {
     if (view_->page()->url() != url) return;
-    decide(url, ShownAddress(ToU16(url.toString(QUrl::FullyEncoded)), ToU16(origin.toString())));
+    decide(url, ShownAddress(AddressOf(url), ToU16(origin.toString())));
   });
 }
 

@@ -70,8 +70,8 @@ WebBrowser::WebBrowser(QWebEngineProfile* profile, QWidget* parent)
     diagnostic(FromU16(NavigationsDroppedLine(ToU16(source))));
   });
   connect(page_, &QWebEnginePage::iconChanged, this, [this](const QIcon& icon) {
-    if (!icon.isNull() && TakesPageIcon(ToU16(page_->url().toString(QUrl::FullyEncoded)),
-                                        ToU16(startUrl_.toString(QUrl::FullyEncoded))))
+    if (!icon.isNull() && TakesPageIcon(AddressOf(page_->url()),
+                                        AddressOf(startUrl_)))
       emit startPageIconChanged(icon);
   });
   connect(page_, &WebPage::windowNavigationBlocked, this, [this](const QString& source) {
@@ -152,8 +152,8 @@ bool WebBrowser::navigationRequested(const QUrl& url, bool isMainFrame) {
   // Commands and desktop links from pages the hook could vouch for are stopped in the page
   // and never get here; whatever does comes with no sender the host can trust.
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.URL = ToU16(url.toString(QUrl::FullyEncoded));
-  params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
+  params.URL = AddressOf(url);
+  params.TopURL = AddressOf(page_->url());
   params.MainFrame = isMainFrame;
   params.ReaderInputAgeMs = readerInput_.isValid() ? static_cast<int>(std::min<qint64>(
                                                          readerInput_.elapsed(), 1 << 30))
@@ -192,7 +192,7 @@ void WebBrowser::relayed(TPageReport kind, const QString& url, const QStringList
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url);
   for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
-  params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
+  params.TopURL = AddressOf(page_->url());
   params.NewWindow = newWindow;
   params.WindowFeatures = ToU16(features);
   params.FrameWritten = kind == TPageReport::FrameWritten;
@@ -205,7 +205,7 @@ void WebBrowser::fileLinkReported(const QString& url, const QStringList& sources
   TTMSFMXCustomWebBrowserBeforeNavigateParams params;
   params.URL = ToU16(url);
   for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
-  params.TopURL = ToU16(page_->url().toString(QUrl::FullyEncoded));
+  params.TopURL = AddressOf(page_->url());
   params.FileLink = true;
   params.Sender = this;
   if (OnBeforeNavigate) OnBeforeNavigate(params);
