@@ -61,16 +61,6 @@ bool IsSpace(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-void Append(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
-  } else {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-  }
-}
-
 }  // namespace
 
 std::u16string ShownFileName(std::u16string_view name) {
@@ -107,7 +97,7 @@ std::u16string ShownFileName(std::u16string_view name) {
     characters = std::move(cut);
   }
   std::u16string shown = u"\u2068";
-  for (const char32_t c : characters) Append(shown, c);
+  for (const char32_t c : characters) AppendUtf16(shown, c);
   shown += u'\u2069';
   return shown;
 }

@@ -25,6 +25,10 @@ Utf8Sequence ReadUtf8(std::string_view text, std::size_t at);
 // surrogate or code point above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
+// Appends a code point as UTF-16, a surrogate pair above the first plane; the caller gives a
+// code point, never a surrogate.
+void AppendUtf16(std::u16string& out, char32_t c);
+
 // Appends a code point's UTF-8 sequence; the caller gives a code point, never a surrogate.
 // In the header: the page reader writes every byte of a page in another encoding through it.
 inline void AppendUtf8(std::string& out, char32_t c) {
