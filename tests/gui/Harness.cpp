@@ -1,7 +1,12 @@
 #include "tests/gui/Harness.h"
 
+#include "platform/qt/PopupWindow.h"
+
 #include "platform/qt/WebLinkHandOff.h"
 
+#include <memory>
+#include <optional>
+#include <QApplication>
 #include <signal.h>
 
 #include <QCoreApplication>
@@ -306,6 +311,26 @@ QString VirtualDesktop::run(const QString& program, const QStringList& arguments
   tool.start(program, arguments);
   tool.waitForFinished(60000);
   return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+
+std::vector<PopupWindow*> Popups() {
+  std::vector<PopupWindow*> popups;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* popup = qobject_cast<PopupWindow*>(widget); popup && popup->isVisible())
+      popups.push_back(popup);
+  return popups;
+}
+
+QVariant EvalIn(QWebEnginePage* page, const QString& script) {
+  auto answer = std::make_shared<std::optional<QVariant>>();
+  page->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+  WaitFor([&] { return answer->has_value(); }, 5000);
+  return answer->value_or(QVariant());
+}
+
+bool WaitForScriptIn(QWebEnginePage* page, const QString& condition) {
+  return WaitFor([&] { return EvalIn(page, condition).toBool(); }, 15000);
 }
 
 }  // namespace dochost::testing

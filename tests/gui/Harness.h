@@ -15,6 +15,7 @@
 
 #include "platform/os/SystemLinux.h"
 #include "platform/qt/MainWindow.h"
+#include "platform/qt/PopupWindow.h"
 #include "tests/support/Fakes.h"
 
 namespace dochost::testing {
@@ -76,6 +77,13 @@ class Host {
 };
 
 QWebEngineProfile& TestProfile();
+
+// The documentation's pop-up windows on screen.
+std::vector<PopupWindow*> Popups();
+// Runs script in a page (a pop-up's, say) and returns its result.
+QVariant EvalIn(QWebEnginePage* page, const QString& script);
+// Waits until the script's result in the page is true.
+bool WaitForScriptIn(QWebEnginePage* page, const QString& condition);
 
 }  // namespace dochost::testing
 

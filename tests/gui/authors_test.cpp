@@ -37,30 +37,10 @@ QString Quoted(const QString& text) {
   return "'" + out + "'";
 }
 
-std::vector<PopupWindow*> Popups() {
-  std::vector<PopupWindow*> popups;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* popup = qobject_cast<PopupWindow*>(widget); popup && popup->isVisible())
-      popups.push_back(popup);
-  return popups;
-}
-
 QMessageBox* VisibleMessageBox() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
   return nullptr;
-}
-
-// Runs script in a pop-up's page and returns its result.
-QVariant EvalIn(QWebEnginePage* page, const QString& script) {
-  auto answer = std::make_shared<std::optional<QVariant>>();
-  page->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
-  WaitFor([&] { return answer->has_value(); }, 5000);
-  return answer->value_or(QVariant());
-}
-
-bool WaitForScriptIn(QWebEnginePage* page, const QString& condition) {
-  return WaitFor([&] { return EvalIn(page, condition).toBool(); }, 15000);
 }
 
 class AuthorsHost : public Host {

@@ -310,21 +310,6 @@ INSTANTIATE_TEST_SUITE_P(Links, WebLinkChoiceTest, ::testing::ValuesIn(kWebLinkC
 namespace dochost::testing {
 namespace {
 
-std::vector<PopupWindow*> VisiblePopups() {
-  std::vector<PopupWindow*> popups;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* popup = qobject_cast<PopupWindow*>(widget); popup && popup->isVisible())
-      popups.push_back(popup);
-  return popups;
-}
-
-QVariant EvalInPage(QWebEnginePage* page, const QString& script) {
-  auto answer = std::make_shared<std::optional<QVariant>>();
-  page->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
-  WaitFor([&] { return answer->has_value(); }, 5000);
-  return answer->value_or(QVariant());
-}
-
 // A documentation pop-up's links go where the window's do: a file of the documentation the
 // engine cannot show to the desktop, a web page's download to the bar; a new window whose only
 // page is such a file opens it on the desktop and closes.
@@ -335,36 +320,36 @@ TEST(Links, PopupsLinkedFilesGoWhereTheWindowsGo) {
   const fs::path zip = host.folder() / "files" / "tools.zip";
 
   host.eval("window.open('index.htm', 'files', 'width=500,height=400'); true");
-  ASSERT_TRUE(WaitFor([] { return VisiblePopups().size() == 1; }));
-  PopupWindow* popup = VisiblePopups()[0];
+  ASSERT_TRUE(WaitFor([] { return Popups().size() == 1; }));
+  PopupWindow* popup = Popups()[0];
   QWebEnginePage* page = popup->browser().page();
   ASSERT_TRUE(WaitFor([&] {
-    return EvalInPage(page, "document.readyState === 'complete' && !!document.getElementById('zip')")
+    return EvalIn(page, "document.readyState === 'complete' && !!document.getElementById('zip')")
         .toBool();
   }));
-  EvalInPage(page, "document.getElementById('zip').click(); true");
+  EvalIn(page, "document.getElementById('zip').click(); true");
   ASSERT_TRUE(WaitFor([&] { return !host.system().opened.empty(); })) << ToUtf8(host.log().back());
   EXPECT_EQ(host.system().opened, std::vector<std::u16string>{zip.u16string()});
 
-  EvalInPage(page, QStringLiteral("location.href = '%1'; true").arg(server.url("offer.htm")));
+  EvalIn(page, QStringLiteral("location.href = '%1'; true").arg(server.url("offer.htm")));
   ASSERT_TRUE(WaitFor([&] {
-    return EvalInPage(page, "location.href.endsWith('offer.htm') && "
+    return EvalIn(page, "location.href.endsWith('offer.htm') && "
                             "document.readyState === 'complete'")
         .toBool();
   }));
-  EvalInPage(page, "document.getElementById('download').click(); true");
+  EvalIn(page, "document.getElementById('download').click(); true");
   ASSERT_NE(popup->bars(), nullptr);
   EXPECT_TRUE(WaitFor([&] { return popup->bars()->downloadBar().isVisible(); }));
   EXPECT_TRUE(popup->bars()->webBar().isVisible());
   EXPECT_FALSE(host.window().downloadBar().isVisible());
   popup->close();
-  ASSERT_TRUE(WaitFor([] { return VisiblePopups().empty(); }));
+  ASSERT_TRUE(WaitFor([] { return Popups().empty(); }));
 
   host.eval("window.open('files/tools.zip'); true");
   ASSERT_TRUE(WaitFor([&] { return host.system().opened.size() == 2; }))
       << ToUtf8(host.log().back());
   EXPECT_EQ(host.system().opened.back(), zip.u16string());
-  EXPECT_TRUE(WaitFor([] { return VisiblePopups().empty(); }));
+  EXPECT_TRUE(WaitFor([] { return Popups().empty(); }));
 }
 
 }  // namespace

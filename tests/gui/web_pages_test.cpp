@@ -304,14 +304,8 @@ namespace dochost::testing {
 namespace {
 
 PopupWindow* OnlyPopup() {
-  PopupWindow* only = nullptr;
-  int count = 0;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* popup = qobject_cast<PopupWindow*>(widget); popup && popup->isVisible()) {
-      only = popup;
-      ++count;
-    }
-  return count == 1 ? only : nullptr;
+  const std::vector<PopupWindow*> popups = Popups();
+  return popups.size() == 1 ? popups.front() : nullptr;
 }
 
 // A web page in a documentation pop-up (web pages kept in the window) has the bar too, and
