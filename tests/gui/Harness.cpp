@@ -314,6 +314,18 @@ QString VirtualDesktop::run(const QString& program, const QStringList& arguments
 }
 
 
+QString LocalWebServer::lastRequested(const QString& start) const {
+  for (auto path = requested_.crbegin(); path != requested_.crend(); ++path)
+    if (path->startsWith(start)) return *path;
+  return {};
+}
+
+int LocalWebServer::requestedCount(const QString& start) const {
+  int count = 0;
+  for (const QString& path : requested_) count += path.startsWith(start);
+  return count;
+}
+
 std::vector<PopupWindow*> Popups() {
   std::vector<PopupWindow*> popups;
   for (QWidget* widget : QApplication::topLevelWidgets())

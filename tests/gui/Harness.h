@@ -101,6 +101,9 @@ class LocalWebServer {
   QString url(const QString& path) const;
   // Every path asked for so far, query included.
   const QStringList& requested() const { return requested_; }
+  // The last path asked for that starts with `start`, or empty; and how many did.
+  QString lastRequested(const QString& start) const;
+  int requestedCount(const QString& start) const;
 
  private:
   std::filesystem::path root_;

@@ -85,13 +85,7 @@ TEST(Process, PageStorageLeavesNothingBehind) {
                                                      fs::perms::others_read);
   const auto before = Listing(run.docs.path());
   QString done;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (const QString& path : server.requested())
-          if (path.startsWith("/done?")) done = path;
-        return !done.isEmpty();
-      },
-      60000));
+  ASSERT_TRUE(WaitFor([&] { return !(done = server.lastRequested("/done?")).isEmpty(); }, 60000));
   // Every kind but WebGL, which needs a GPU or its emulation, must have been used for real.
   for (const char* kind : {"localStorage=ok", "indexedDB=ok", "caches=ok", "serviceWorker=ok"})
     EXPECT_TRUE(done.contains(kind)) << done.toStdString();
@@ -229,11 +223,7 @@ TEST(Process, EndsCleanlyDuringAPopupFlood) {
                       server.url("hostile.htm").toStdString() +
                       "\" onload=\"this.contentWindow.postMessage('popupflood', '*')\"></iframe>"}};
   HostProcess run(start);
-  const auto bursts = [&] {
-    int count = 0;
-    for (const QString& path : server.requested()) count += path.startsWith("/popups-done");
-    return count;
-  };
+  const auto bursts = [&] { return server.requestedCount("/popups-done"); };
   ASSERT_TRUE(WaitFor([&] { return bursts() >= 3; }, 60000));
   ASSERT_TRUE(run.end());
   EXPECT_EQ(run.process.exitCode(), 0);

@@ -145,12 +145,6 @@ int PopupWindows() {
   return count;
 }
 
-int Requests(const LocalWebServer& server, const QString& start) {
-  int count = 0;
-  for (const QString& path : server.requested()) count += path.startsWith(start);
-  return count;
-}
-
 // A framed web page that opens blank pop-ups in bursts would have the engine make a window,
 // and the host keep it while it judges it, for each: only a few are made, each refused one
 // goes with its page, and the bursts after it make none.
@@ -159,7 +153,7 @@ TEST(Flood, RefusedPopupsLeaveNoWindowAndNoPage) {
   SecurityHost host;
   ASSERT_TRUE(host.show());
   ASSERT_TRUE(host.tellFramedWebPage(server, "popups"));
-  ASSERT_TRUE(WaitFor([&] { return Requests(server, "/popups-done") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return server.requestedCount("/popups-done") == 1; }));
   ASSERT_TRUE(WaitFor([&] { return host.linesStartingWith(u"Refused a new window from ") > 0; }))
       << DumpLog(host);
   ASSERT_TRUE(WaitFor([&] { return PopupWindows() == 0; })) << PopupWindows();
@@ -168,14 +162,14 @@ TEST(Flood, RefusedPopupsLeaveNoWindowAndNoPage) {
   EXPECT_EQ(host.window().findChildren<QWebEnginePage*>().size(), 1);
 
   host.eval("tell('popups'); true");
-  ASSERT_TRUE(WaitFor([&] { return Requests(server, "/popups-done") == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return server.requestedCount("/popups-done") == 2; }));
   WaitFor([] { return false; }, 1000);
   EXPECT_EQ(host.linesStartingWith(u"Refused a new window from "), refused);
   EXPECT_EQ(PopupWindows(), 0);
   EXPECT_EQ(host.window().findChildren<QWebEnginePage*>().size(), 1);
   // Loaded anew in its frame, it is still the same page's.
   ASSERT_TRUE(host.tellFramedWebPage(server, "popups"));
-  ASSERT_TRUE(WaitFor([&] { return Requests(server, "/popups-done") == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return server.requestedCount("/popups-done") == 3; }));
   WaitFor([] { return false; }, 1000);
   EXPECT_EQ(host.linesStartingWith(u"Refused a new window from "), refused);
   EXPECT_TRUE(host.stillAnswers());
@@ -297,13 +291,7 @@ TEST(OutsideFiles, DocumentationReadsOnlyItsFolderAndNothingReachesTheWeb) {
          "  setTimeout(function () { location.href = '" << beside << "/readme.htm'; }, 200); });"
          "</script>";
   QString done;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (const QString& path : server.requested())
-          if (path.startsWith("/done?")) done = path;
-        return !done.isEmpty();
-      },
-      60000));
+  ASSERT_TRUE(WaitFor([&] { return !(done = server.lastRequested("/done?")).isEmpty(); }, 60000));
   EXPECT_EQ(done.toStdString(),
             "/done?own=read:own&ownXhr=read:own&ownWorker=ok&passwd=refused&key=refused&"
             "home=refused&hostname=refused&besideWorker=refused");
