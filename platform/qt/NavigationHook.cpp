@@ -43,8 +43,8 @@ QString WebLinksMarkScript(const QString& folderUrl) {
   // Only the host's script world sees it; the host takes it away again when the start page
   // chooses the window.
   static const QString script = ScriptFile(u"web-links-mark.js");
-  return FillScript(script,
-                    {{u"property", JsonString(kWebLinksProperty)}, {u"folder", JsonString(folderUrl)}});
+  return FillScript(
+      script, {{u"property", JsonString(kWebLinksProperty)}, {u"folder", JsonString(folderUrl)}});
 }
 
 QString WebLinksUnmarkScript() {
@@ -59,16 +59,15 @@ QString OpenerChainScript() {
 
 QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeMethod) {
   static const QString script = ScriptFile(u"navigation-hook.js");
-  return FillScript(
-      script,
-      {{u"commandPrefixes", JsonList(kCommandPrefixes)},
-       {u"desktopSchemes", JsonList(kDesktopLinkSchemes)},
-       {u"endpoint", QString::fromUtf8(QJsonDocument(QJsonArray{bridgeObject, bridgeMethod})
-                                           .toJson(QJsonDocument::Compact))},
-       {u"webLinksProperty", JsonString(kWebLinksProperty)},
-       {u"handOverEvent", JsonString(kHandOverEvent)},
-       {u"chainFrom", ChainFrom()},
-       {u"urlKinds", UrlKinds()}});
+  const QString endpoint = QString::fromUtf8(
+      QJsonDocument(QJsonArray{bridgeObject, bridgeMethod}).toJson(QJsonDocument::Compact));
+  return FillScript(script, {{u"commandPrefixes", JsonList(kCommandPrefixes)},
+                             {u"desktopSchemes", JsonList(kDesktopLinkSchemes)},
+                             {u"endpoint", endpoint},
+                             {u"webLinksProperty", JsonString(kWebLinksProperty)},
+                             {u"handOverEvent", JsonString(kHandOverEvent)},
+                             {u"chainFrom", ChainFrom()},
+                             {u"urlKinds", UrlKinds()}});
 }
 
 QString PageWorldScript() {

@@ -53,7 +53,7 @@ void ReadingFrameTracker::find(std::function<bool(const QUrl&)> isDocumentation,
                                std::function<void(const QUrl&)> found) {
   static_cast<WebPage*>(view_->page())
       ->runInHostWorld(FramesScript(), [isDocumentation = std::move(isDocumentation),
-                                       found = std::move(found)](const QVariant& frames) {
+                                        found = std::move(found)](const QVariant& frames) {
         found(ReadingFrame(frames, isDocumentation));
       });
 }

@@ -18,7 +18,8 @@ TEST(PageScripts, FillsEachMarkOnceAndLeavesTheRest) {
     QString filled;
   };
   const Case cases[] = {
-      {"MarksAnywhere", QStringLiteral("@a@ = [@b@, @a@];@b@"), QStringLiteral("1 = [\"x\", 1];\"x\"")},
+      {"MarksAnywhere", QStringLiteral("@a@ = [@b@, @a@];@b@"),
+       QStringLiteral("1 = [\"x\", 1];\"x\"")},
       {"AdjacentMarks", QStringLiteral("@a@@b@"), QStringLiteral("1\"x\"")},
       {"UnknownNameStays", QStringLiteral("@c@ @a@"), QStringLiteral("@c@ 1")},
       {"LoneAtSignStays", QStringLiteral("mail@host @a@"), QStringLiteral("mail@host 1")},
