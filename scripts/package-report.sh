@@ -5,10 +5,13 @@
 # per medium and per system (between the starts:begin and starts:end marks).
 #   package-report.sh dist/dochost-linux-x86_64 dist/dochost-linux-x86_64.tar.xz
 #   package-report.sh --starts
+# PACKAGE_RESULTS=FILE writes them to FILE instead (the test command's, dist/package-results.md),
+# leaving bench/RESULTS.md to whoever measures for it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/shell-helpers.sh
-results=bench/RESULTS.md
+results=${PACKAGE_RESULTS:-bench/RESULTS.md}
+mkdir -p "$(dirname "$results")"
 
 if [ "${1:-}" = --starts ]; then
   report=$(mktemp)
@@ -23,7 +26,7 @@ if [ "${1:-}" = --starts ]; then
   # The media, in the order the test started them.
   media=$(cut -d'|' -f1 "${files[@]}" | { grep -vxF '*' || true; } | awk '!seen[$0]++')
   {
-    echo "<!-- starts:begin (written by scripts/test.sh from the package test; edits here are replaced) -->"
+    echo "<!-- starts:begin (written by scripts/package-report.sh --starts from the package test; edits here are replaced) -->"
     echo "### Where the folder starts, measured"
     echo
     echo "$(date -u '+%Y-%m-%d %H:%M UTC'), from \`bash scripts/test-package.sh FOLDER SUITE\` in clean"

@@ -15,7 +15,8 @@
 #                        variables
 #   dist/dochost-linux-x86_64.tar.xz
 #
-# Then writes what the folder needs of the system, and its size, to bench/RESULTS.md.
+# Then writes what the folder needs of the system, and its size, to bench/RESULTS.md, or to the
+# file PACKAGE_RESULTS names (scripts/package-report.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/shell-helpers.sh

@@ -30,7 +30,9 @@ bash scripts/sanitize.sh | tee -a "$summary"
 bash scripts/fuzz.sh
 # The shipped folder, built as a publisher builds it and run on clean systems: Debian 12, and
 # Debian 11, which is older than the folder needs (the reader is told so); then where it
-# started, per medium and system, into bench/RESULTS.md.
+# started, per medium and system. Its figures go beside it, to dist/package-results.md: the
+# tracked bench/RESULTS.md is written only by the commands a person runs to measure.
+export PACKAGE_RESULTS=dist/package-results.md
 bash scripts/package.sh
 bash scripts/test-package.sh dist/dochost-linux-x86_64 bookworm | tee -a "$summary"
 bash scripts/test-package.sh dist/dochost-linux-x86_64 bullseye | tee -a "$summary"

@@ -13,23 +13,18 @@ namespace dochost {
 
 namespace {
 
-// The page's window.print() in the page's own world: it raises an event on its window, where
-// the host's navigation hook hears it and passes it on with the documents up to the top. The
-// engine's own print() is never reached: it would print the top document as shown.
-const QString kPrintScript = QStringLiteral(R"JS((function () {
-  'use strict';
-  const target = window;
-  const dispatch = EventTarget.prototype.dispatchEvent;
-  const PrintEvent = Event;
-  window.print = function print() { dispatch.call(target, new PrintEvent('dochost-print')); };
-})();)JS");
+// The page's window.print() in the page's own world (scripts/window-print.js).
+const QString& WindowPrintScript() {
+  static const QString script = ScriptFile(u"window-print.js");
+  return script;
+}
 
 }  // namespace
 
 FramePrinter::FramePrinter(QWebEngineView* view, QObject* parent)
     : QObject(parent), view_(view), readingFrame_(view) {
   RunInEveryDocument(*view_->page(), QStringLiteral("dochost-window-print"),
-                     QWebEngineScript::MainWorld, true, kPrintScript);
+                     QWebEngineScript::MainWorld, true, WindowPrintScript());
   connect(view_, &QWebEngineView::printFinished, this, &FramePrinter::done);
   connect(view_, &QWebEngineView::pdfPrintingFinished, this,
           [this](const QString&, bool success) { done(success); });

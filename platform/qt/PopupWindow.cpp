@@ -128,7 +128,8 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
     if (!openerGone_ && opener_.OnBeforeNavigate) opener_.OnBeforeNavigate(params);
   };
   connect(browser_->page(), &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
-  connect(browser_->page(), &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
+  connect(browser_->page(), &QWebEnginePage::titleChanged, this,
+          [this](const QString& title) { setWindowTitle(LiteralWindowTitle(ToU16(title))); });
   connect(browser_->page(), &QWebEnginePage::geometryChangeRequested, this,
           [this](const QRect& asked) {
             asked_ = AskedAfterRequest(asked_, ToRect(asked), showsDocumentation());

@@ -16,40 +16,20 @@ namespace dochost {
 
 namespace {
 
-// When the reader last clicked or scrolled in a document (by wheel or keyboard), kept on its
-// window in the host's script world, where the page's own scripts cannot see or change it.
-// Keys alone do not count: Ctrl+P itself reaches the frame with the keyboard.
-const QString kUseScript = QStringLiteral(R"JS((function () {
-  'use strict';
-  if (Object.getOwnPropertyDescriptor(window, 'dochostLastUse')) return;
-  let last = 0;
-  Object.defineProperty(window, 'dochostLastUse', {get: function () { return last; }});
-  const mark = function () { last = Date.now(); };
-  for (const type of ['pointerdown', 'wheel', 'scroll'])
-    window.addEventListener(type, mark, {capture: true, passive: true});
-})();)JS");
+// When the reader last clicked or scrolled in a document (scripts/reader-use.js).
+const QString& UseScript() {
+  static const QString script = ScriptFile(u"reader-use.js");
+  return script;
+}
 
-// The frames below the top document whose documents can be read from it: address, visible
-// area and last use of each, and the top document's area.
-const QString kFramesScript = QStringLiteral(R"JS((function () {
-  'use strict';
-  const frames = [];
-  (function walk(w) {
-    for (let i = 0; i < w.frames.length; ++i) {
-      const f = w.frames[i];
-      try {
-        frames.push([String(f.location.href), f.innerWidth * f.innerHeight,
-                     f.dochostLastUse || 0]);
-      } catch (e) {
-        continue;
-      }
-      walk(f);
-    }
-  })(window);
-  return [window.innerWidth * window.innerHeight, frames];
-})())JS");
+// The frames below the top document, each with its area and last use
+// (scripts/reading-frames.js).
+const QString& FramesScript() {
+  static const QString script = ScriptFile(u"reading-frames.js");
+  return script;
+}
 
-// The frame app/FramePrinting picks from what kFramesScript found, or an empty URL.
+// The frame app/FramePrinting picks from what FramesScript() found, or an empty URL.
 QUrl ReadingFrame(const QVariant& frames, const TDocumentation* documentation) {
   if (!documentation) return {};
   const QVariantList result = frames.toList();
@@ -67,14 +47,14 @@ QUrl ReadingFrame(const QVariant& frames, const TDocumentation* documentation) {
 
 ReadingFrameTracker::ReadingFrameTracker(QWebEngineView* view) : view_(view) {
   RunInEveryDocument(*view_->page(), QStringLiteral("dochost-reader-use"),
-                     QWebEngineScript::ApplicationWorld, true, kUseScript);
+                     QWebEngineScript::ApplicationWorld, true, UseScript());
 }
 
 void ReadingFrameTracker::find(const TDocumentation* documentation,
                                std::function<void(const QUrl&)> found) {
   static_cast<WebPage*>(view_->page())
-      ->runInHostWorld(kFramesScript, [documentation,
-                                       found = std::move(found)](const QVariant& frames) {
+      ->runInHostWorld(FramesScript(), [documentation,
+                                        found = std::move(found)](const QVariant& frames) {
         found(ReadingFrame(frames, documentation));
       });
 }

@@ -1,7 +1,5 @@
 #include "platform/qt/SearchResultOpener.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -12,6 +10,7 @@
 
 #include "app/SearchResults.h"
 #include "platform/qt/FindBar.h"
+#include "platform/qt/PageScripts.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebPage.h"
 
@@ -34,19 +33,9 @@ const QString kStartPageScript = QStringLiteral(
 // in the window when there is none there. The frame element's load event says when the page
 // is there; the frame's own document is out of reach from the start page.
 QString OpenScript(const QUrl& url, int frame) {
-  const QString quoted = QString::fromUtf8(
-      QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact));
-  return QStringLiteral(
-             "(function (url, index) {"
-             "  var frame = index < 0 ? null : document.querySelectorAll('iframe, frame')[index];"
-             "  if (!frame) { window.location.href = url; return false; }"
-             "  window.dochostSearchLoaded = false;"
-             "  frame.addEventListener('load', function () {"
-             "    window.dochostSearchLoaded = true; }, { once: true });"
-             "  frame.src = url;"
-             "  return true;"
-             "})(%1[0], %2)")
-      .arg(quoted, QString::number(frame));
+  static const QString script = ScriptFile(u"search-open.js");
+  return FillScript(script, {{u"url", JsonString(url.toString(QUrl::FullyEncoded))},
+                             {u"frame", QString::number(frame)}});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/NavigationPolicy.h"
 #include "app/WebPages.h"
+#include "platform/qt/PageScripts.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WebPage.h"
 
@@ -61,25 +62,8 @@ void WebBar::lookAtFrames() {
   if (!frameShown_ && isVisible()) return;
   // The frames' areas, read from the top document in the host's script world; one whose
   // document cannot be read from there is of another origin.
-  page()->runInHostWorld(QStringLiteral(R"JS((function () {
-    let largest = 0;
-    (function walk(doc) {
-      for (const element of doc.querySelectorAll('iframe, frame')) {
-        const box = element.getBoundingClientRect();
-        const area = Math.max(0, Math.min(box.right, innerWidth) - Math.max(box.left, 0)) *
-                     Math.max(0, Math.min(box.bottom, innerHeight) - Math.max(box.top, 0));
-        let inner = null;
-        try {
-          inner = element.contentWindow.document;
-          void inner.location.href;
-        } catch (e) {
-          inner = null;
-        }
-        if (inner) walk(inner); else largest = Math.max(largest, area);
-      }
-    })(document);
-    return [innerWidth * innerHeight, largest];
-  })())JS"),
+  static const QString script = ScriptFile(u"web-frames.js");
+  page()->runInHostWorld(script,
                          [this, top = view_->page()->url()](const QVariant& result) {
                            if (view_->page()->url() != top) return;
                            const QVariantList areas = result.toList();

@@ -247,6 +247,26 @@ TEST_P(PopupTest, DocumentationPopupOpensInAWindowOfItsOwn) {
 INSTANTIATE_TEST_SUITE_P(Authors, PopupTest, ::testing::ValuesIn(kPopups),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pop-up's page title reaches its native window as the page wrote it, as the main window's
+// does: Qt must not read "[*]" as its "modified" placeholder.
+TEST(Authors, PopupShowsItsPagesTitleLiterally) {
+  AuthorsHost host;
+  ASSERT_TRUE(host.show());
+  ASSERT_TRUE(host.onStartPage());
+  host.eval("window.popup = window.open('help/popup.htm'); true");
+  ASSERT_TRUE(WaitFor([] { return Popups().size() == 1; })) << DumpLog(host);
+  PopupWindow* popup = Popups()[0];
+  QWebEnginePage* page = popup->browser().page();
+  ASSERT_TRUE(WaitForScriptIn(page, "document.getElementById('marker') !== null"));
+  ASSERT_NE(popup->windowHandle(), nullptr);
+  for (const QString& title : {QStringLiteral("Chapter[*]One"), QStringLiteral("[*]"),
+                              QStringLiteral("[*][*]"), QStringLiteral("a[*][*][*]b")}) {
+    EvalIn(page, QStringLiteral("document.title = %1; true").arg(Quoted(title)));
+    ASSERT_TRUE(WaitFor([&] { return page->title() == title; })) << title.toStdString();
+    EXPECT_EQ(popup->windowHandle()->title().toStdString(), title.toStdString());
+  }
+}
+
 // A hidden frame in a page's own markup with a command as its src: the engine reports its
 // navigation without a sender, the page that wrote it vouches for it.
 TEST(Authors, FrameInThePagesMarkupSendsItsCommand) {
