@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/Commands.h"
+#include "app/FramePrinting.h"
 #include "app/LogClose.h"
 #include "app/NavigationPolicy.h"
 #include "app/Paths.h"
@@ -52,6 +53,9 @@ TForm1::TForm1(TApplication& application, TFormWindow& window, TTMSFMXWebBrowser
 
   TMSFMXWebBrowser1.OnBeforeNavigate = [this](TTMSFMXCustomWebBrowserBeforeNavigateParams& p) {
     TMSFMXWebBrowser1BeforeNavigate(p);
+  };
+  TMSFMXWebBrowser1.OnPageRequest = [this](const TPageRequest& request) {
+    return PageRequest(request);
   };
   TMSFMXWebBrowser1.OnDiagnostic = [this](const std::u16string& line) { appLog_.Add(line); };
 }
@@ -161,6 +165,34 @@ bool TForm1::ScriptMayPrint(const std::vector<std::u16string>& sources,
   if (Documentation().Vouches(sources, topUrl, &foreign)) return true;
   appLog_.Add(u"Refused to print for " + foreign + u": not a page of the documentation folder");
   return false;
+}
+
+TPageDecision TForm1::PageRequest(const TPageRequest& request) {
+  TPageDecision decision;
+  if (request.Report == TPageReport::WebLink) {
+    WebLinkToBrowser(request.URL, request.SourceChain, request.TopURL, webLinks_);
+    return decision;
+  }
+  if (request.Report == TPageReport::Print) {
+    decision.Print = ScriptMayPrint(request.SourceChain, request.TopURL);
+    if (decision.Print) decision.PrintFrame = ScriptPrintFrame(request.SourceChain);
+    return decision;
+  }
+  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
+  params.URL = request.URL;
+  params.SourceChain = request.SourceChain;
+  params.TopURL = request.TopURL;
+  params.MainFrame = request.MainFrame;
+  params.WindowFeatures = request.WindowFeatures;
+  params.ReaderInputAgeMs = request.ReaderInputAgeMs;
+  params.Sender = request.Sender;
+  params.NewWindow = request.Report == TPageReport::NewWindow;
+  params.FrameWritten = request.Report == TPageReport::FrameWritten;
+  params.FileLink = request.Report == TPageReport::FileLink;
+  TMSFMXWebBrowser1BeforeNavigate(params);
+  decision.Load = !params.Cancel;
+  decision.Popup = params.Popup;
+  return decision;
 }
 
 bool TForm1::EngineMayRead(const std::u16string& url, bool navigation) {

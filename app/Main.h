@@ -29,6 +29,10 @@ class TForm1 {
   void FormClose();
   void MenuItem4Click();
   void TMSFMXWebBrowser1BeforeNavigate(TTMSFMXCustomWebBrowserBeforeNavigateParams& Params);
+  // The one place a browser control's request for its pages is decided: a navigation, a new
+  // window, a written frame or a file link goes through TMSFMXWebBrowser1BeforeNavigate, a web
+  // link to the reader's browser, a print to whether and what prints.
+  TPageDecision PageRequest(const TPageRequest& request);
 
   std::u16string GetLanguageCode();
   void ShellOpen(const std::u16string& target);

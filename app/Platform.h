@@ -83,6 +83,31 @@ enum class TPageReport { Navigate, NewWindow, FrameWritten, FileLink, WebLink, P
 // "web", "print"); none for any other name, which vouches for nothing.
 std::optional<TPageReport> PageReportNamed(std::u16string_view name);
 
+// One request a browser control makes of the host for its pages: a navigation the engine is
+// about to make (no `Report`), or what the page-side code reported, with what the control vouches
+// for of it (the fields mean what they mean in the navigation's record above).
+struct TPageRequest {
+  std::optional<TPageReport> Report;
+  std::u16string URL;
+  std::vector<std::u16string> SourceChain;
+  std::u16string TopURL;
+  bool MainFrame = true;
+  std::u16string WindowFeatures;
+  int ReaderInputAgeMs = -1;
+  TTMSFMXWebBrowser* Sender = nullptr;
+};
+
+// What the host decided of a request, for the control to carry out.
+struct TPageDecision {
+  // The engine may go on with its navigation.
+  bool Load = false;
+  // The new window opens, in a pop-up window of the control's own, for the URL.
+  bool Popup = false;
+  // The document prints: the top document when `PrintFrame` is empty, else that frame's.
+  bool Print = false;
+  std::u16string PrintFrame;
+};
+
 // The schemes of links the engine never loads itself but the desktop may open (a mail or a
 // phone program), compared without regard to case.
 inline constexpr std::array<std::u16string_view, 2> kDesktopLinkSchemes = {u"mailto", u"tel"};
@@ -101,6 +126,10 @@ class TTMSFMXWebBrowser {
   // or desktop link that the control's page-side code stopped arrives here already stopped;
   // any other navigation goes ahead unless the handler sets Cancel.
   std::function<void(TTMSFMXCustomWebBrowserBeforeNavigateParams&)> OnBeforeNavigate;
+  // Every request the control makes for its pages goes here, the one place the host decides,
+  // and the control carries out the answer: the engine's navigations (which go on to
+  // OnBeforeNavigate's handler) and every report of the page-side code.
+  std::function<TPageDecision(const TPageRequest&)> OnPageRequest;
   // Something the control did on its own that belongs in the diagnostic log (a page's
   // renderer stopped and the page was shown again, for instance).
   std::function<void(const std::u16string& line)> OnDiagnostic;

@@ -92,14 +92,14 @@ bool NewWindowReadyToJudge(bool chainKnown, bool askedForAddress, bool waitOver)
   return chainKnown && (askedForAddress || waitOver);
 }
 
-TTMSFMXCustomWebBrowserBeforeNavigateParams NewWindowNavigation(
-    std::u16string_view firstUrl, const std::vector<std::u16string>& openerChain) {
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.URL = firstUrl.empty() ? std::u16string(u"about:blank") : std::u16string(firstUrl);
-  params.SourceChain = openerChain;
-  params.TopURL = openerChain.empty() ? std::u16string() : openerChain.back();
-  params.NewWindow = true;
-  return params;
+TPageRequest NewWindowNavigation(std::u16string_view firstUrl,
+                                 const std::vector<std::u16string>& openerChain) {
+  TPageRequest request;
+  request.Report = TPageReport::NewWindow;
+  request.URL = firstUrl.empty() ? std::u16string(u"about:blank") : std::u16string(firstUrl);
+  request.SourceChain = openerChain;
+  request.TopURL = openerChain.empty() ? std::u16string() : openerChain.back();
+  return request;
 }
 
 bool NewWindowLoadsFirstUrl(std::u16string_view firstUrl) {

@@ -70,7 +70,7 @@ bool NewWindowReadyToJudge(bool chainKnown, bool askedForAddress, bool waitOver)
 // The navigation such a window is judged by: to the first address it asked for (about:blank
 // when none), started by the documents that opened it (`openerChain`, from the one that opened
 // it up to the top), whose top document is the last of them.
-TTMSFMXCustomWebBrowserBeforeNavigateParams NewWindowNavigation(
+TPageRequest NewWindowNavigation(
     std::u16string_view firstUrl, const std::vector<std::u16string>& openerChain);
 
 // Whether an allowed new window loads its first address: not when it asked for none or for

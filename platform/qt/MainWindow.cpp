@@ -98,18 +98,16 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
                          kPlatformWebLinks, this);
   connect(webLinks, &WebLinkHandOff::choiceRead, this,
           [this](TWebLinks choice) { form_->SetWebLinks(choice); });
-  webLinks->handOff = [this](const QString& url, const QStringList& sources, TWebLinks choice) {
-    form_->WebLinkToBrowser(ToU16(url), ToU16List(sources), TopUrl(), choice);
-  };
-  connect(browser_, &WebBrowser::printRequested, this, [this](const QStringList& sources) {
-    if (!form_->ScriptMayPrint(ToU16List(sources), TopUrl())) return;
-    // The top document prints as Ctrl+P does; a frame prints its own document.
-    reader_->printFrame(QUrl(FromU16(ScriptPrintFrame(ToU16List(sources)))));
-  });
+  // The top document prints as Ctrl+P does; a frame prints its own document.
+  connect(browser_, &WebBrowser::printDecided, reader_, &ReaderFeatures::printFrame);
   // The engine's own print request comes from a document the hook could not vouch for: it is
-  // refused, and logged as every refused print.
-  connect(browser_->page(), &QWebEnginePage::printRequested, this,
-          [this] { form_->ScriptMayPrint({}, TopUrl()); });
+  // judged as a print nobody vouches for.
+  connect(browser_->page(), &QWebEnginePage::printRequested, this, [this] {
+    TPageRequest request;
+    request.Report = TPageReport::Print;
+    request.TopURL = TopUrl();
+    form_->PageRequest(request);
+  });
   if (const TMainMenu* menu = form_->MainMenu()) {
     auto* bar = new QMenuBar(this);
     for (const auto& item : menu->Items)

@@ -117,15 +117,16 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
     dialogs_ = openerDialogs->forWindow(this, browser_->view(), [this] { return showsDocumentation(); });
     browser_->page()->setDialogs(dialogs_);
   }
-  browser_->OnBeforeNavigate = [this](TTMSFMXCustomWebBrowserBeforeNavigateParams& params) {
+  browser_->OnPageRequest = [this](const TPageRequest& request) -> TPageDecision {
     if (!decided_) {
       // Nothing loads before the opener is judged; the first address is kept for then.
-      if (params.MainFrame && firstUrl_.isEmpty()) firstUrl_ = FromU16(params.URL);
-      params.Cancel = true;
+      if (!request.Report && request.MainFrame && firstUrl_.isEmpty())
+        firstUrl_ = FromU16(request.URL);
       decideWhenReady();
-      return;
+      return {};
     }
-    if (!openerGone_ && opener_.OnBeforeNavigate) opener_.OnBeforeNavigate(params);
+    if (openerGone_ || !opener_.OnPageRequest) return {};
+    return opener_.OnPageRequest(request);
   };
   connect(browser_->page(), &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
   connect(browser_->page(), &QWebEnginePage::titleChanged, this,
@@ -137,7 +138,6 @@ PopupWindow::PopupWindow(WebBrowser& opener, bool decided)
           });
   // Web links go where the opener's go, handed to the window through the opener.
   browser_->setWebLinksToBrowser(opener.webLinksToBrowser());
-  connect(browser_, &WebBrowser::webLinkStopped, &opener, &WebBrowser::webLinkStopped);
   Serve(*browser_);
   if (decided_) return;
 
@@ -174,11 +174,11 @@ void PopupWindow::decideWhenReady() {
       !NewWindowReadyToJudge(chainKnown_, !firstUrl_.isEmpty(), urlWaitOver_))
     return;
   decided_ = true;
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params =
-      NewWindowNavigation(ToU16(firstUrl_), ToU16List(openerChain_));
-  if (opener_.OnBeforeNavigate) opener_.OnBeforeNavigate(params);
-  if (scriptWindows_) scriptWindows_->decided(params.Popup);
-  if (!params.Popup) {
+  const bool opens =
+      opener_.OnPageRequest &&
+      opener_.OnPageRequest(NewWindowNavigation(ToU16(firstUrl_), ToU16List(openerChain_))).Popup;
+  if (scriptWindows_) scriptWindows_->decided(opens);
+  if (!opens) {
     // Refused, or a command carried out: the window never shows, and its page goes with it.
     hide();
     deleteLater();

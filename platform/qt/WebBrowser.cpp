@@ -151,64 +151,33 @@ bool WebBrowser::navigationRequested(const QUrl& url, bool isMainFrame) {
   if (isMainFrame && hostPages_->navigating(url)) return true;
   // Commands and desktop links from pages the hook could vouch for are stopped in the page
   // and never get here; whatever does comes with no sender the host can trust.
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.URL = AddressOf(url);
-  params.TopURL = AddressOf(page_->url());
-  params.MainFrame = isMainFrame;
-  params.ReaderInputAgeMs = readerInput_.isValid() ? static_cast<int>(std::min<qint64>(
-                                                         readerInput_.elapsed(), 1 << 30))
-                                                   : -1;
-  if (OnBeforeNavigate) OnBeforeNavigate(params);
-  const bool accepted = !params.Cancel && EngineLoads(url);
+  TPageRequest request;
+  request.URL = AddressOf(url);
+  request.TopURL = AddressOf(page_->url());
+  request.MainFrame = isMainFrame;
+  request.ReaderInputAgeMs = readerInput_.isValid() ? static_cast<int>(std::min<qint64>(
+                                                          readerInput_.elapsed(), 1 << 30))
+                                                    : -1;
+  const bool accepted = OnPageRequest && OnPageRequest(request).Load && EngineLoads(url);
   if (accepted && isMainFrame) hostPages_->left();
   return accepted;
 }
 
 void WebBrowser::reported(TPageReport kind, const QString& url, const QStringList& sources,
                           const QString& features) {
-  switch (kind) {
-    case TPageReport::WebLink:
-      emit webLinkStopped(url, sources);
-      return;
-    case TPageReport::FileLink:
-      fileLinkReported(url, sources);
-      return;
-    case TPageReport::Print:
-      emit printRequested(sources);
-      return;
-    case TPageReport::Navigate:
-    case TPageReport::NewWindow:
-    case TPageReport::FrameWritten:
-      relayed(kind, url, sources, features);
-      return;
-  }
-}
-
-void WebBrowser::relayed(TPageReport kind, const QString& url, const QStringList& sources,
-                         const QString& features) {
-  // The hook has already stopped this navigation in the page (a written frame's goes on, to
-  // be refused by the engine's handler).
-  const bool newWindow = kind == TPageReport::NewWindow;
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.URL = ToU16(url);
-  for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
-  params.TopURL = AddressOf(page_->url());
-  params.NewWindow = newWindow;
-  params.WindowFeatures = ToU16(features);
-  params.FrameWritten = kind == TPageReport::FrameWritten;
-  params.Sender = this;
-  if (OnBeforeNavigate) OnBeforeNavigate(params);
-  if (params.Popup) emit popupRequested(url, features);
-}
-
-void WebBrowser::fileLinkReported(const QString& url, const QStringList& sources) {
-  TTMSFMXCustomWebBrowserBeforeNavigateParams params;
-  params.URL = ToU16(url);
-  for (const QString& source : sources) params.SourceChain.push_back(ToU16(source));
-  params.TopURL = AddressOf(page_->url());
-  params.FileLink = true;
-  params.Sender = this;
-  if (OnBeforeNavigate) OnBeforeNavigate(params);
+  // A navigation the hook reports has been stopped in the page already (a written frame's goes
+  // on, to be refused by the engine's handler; a file link's goes on, and is judged there too).
+  TPageRequest request;
+  request.Report = kind;
+  request.URL = ToU16(url);
+  request.SourceChain = ToU16List(sources);
+  request.TopURL = AddressOf(page_->url());
+  request.WindowFeatures = ToU16(features);
+  request.Sender = this;
+  if (!OnPageRequest) return;
+  const TPageDecision decision = OnPageRequest(request);
+  if (decision.Popup) emit popupRequested(url, features);
+  if (decision.Print) emit printDecided(QUrl(FromU16(decision.PrintFrame)));
 }
 
 void WebBrowser::diagnostic(const QString& line) {

@@ -57,12 +57,9 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   // The icon the start page names (<link rel="icon">), once the engine has it. Other pages'
   // icons are not reported: a web page shown in the window cannot dress up as the manual.
   void startPageIconChanged(const QIcon& icon);
-  // The hook stopped a documentation page's link to the web, for the reader's browser (see
-  // WebLinksMarkScript).
-  void webLinkStopped(const QString& url, const QStringList& sources);
-  // A document called window.print(); `sources` are the documents from it up to the top, as
-  // the hook read them, and empty when it could not.
-  void printRequested(const QStringList& sources);
+  // A document's window.print() is to be carried out: `frame` is the frame whose document
+  // prints, empty for the top document.
+  void printDecided(const QUrl& frame);
   // The handler let a page's new window open: it is shown in a pop-up window of its own.
   void popupRequested(const QString& url, const QString& features);
 
@@ -71,10 +68,6 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   // What the page-side hook reported, by its kind.
   void reported(TPageReport kind, const QString& url, const QStringList& sources,
                 const QString& features);
-  void relayed(TPageReport kind, const QString& url, const QStringList& sources,
-               const QString& features);
-  // The page-side code saw a navigation to a local file, with who started it.
-  void fileLinkReported(const QString& url, const QStringList& sources);
   void diagnostic(const QString& line);
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -34,10 +34,6 @@ WebLinkHandOff::WebLinkHandOff(WebBrowser& browser, QUrl startPage, QString fold
     if (ok && !reading_ && browser_.page()->url().adjusted(QUrl::RemoveFragment) == startPage_)
       startPageLoaded();
   });
-  connect(&browser_, &WebBrowser::webLinkStopped, this,
-          [this](const QString& url, const QStringList& sources) {
-            if (handOff) handOff(url, sources, choice_);
-          });
 }
 
 void WebLinkHandOff::startPageLoaded() {

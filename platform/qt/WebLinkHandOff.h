@@ -19,7 +19,7 @@ inline constexpr TWebLinks kPlatformWebLinks = TWebLinks::Browser;
 // Carries out where the documentation's links to the web open: the platform's default, until
 // the start page's one line chooses otherwise, read when it first loads. While they go to the
 // reader's browser, every top document is marked for the page-side hook, which stops such links
-// in documentation pages and relays them here.
+// in documentation pages and relays them to the window's form.
 class WebLinkHandOff : public QObject {
   Q_OBJECT
  public:
@@ -27,9 +27,6 @@ class WebLinkHandOff : public QObject {
   // address, ending with '/'.
   WebLinkHandOff(WebBrowser& browser, QUrl startPage, QString folderUrl,
                  TWebLinks platformDefault, QObject* parent);
-
-  // Decides on a link the hook stopped and carries it out (the window's bridge logs it).
-  std::function<void(const QString& url, const QStringList& sources, TWebLinks choice)> handOff;
 
   TWebLinks choice() const { return choice_; }
   // The start page has been read, and the choice is in force.

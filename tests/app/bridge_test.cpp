@@ -773,3 +773,140 @@ TEST_F(BridgeTest, MenuIsDetachedAtCreation) {
 
 }  // namespace
 }  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// Every request a browser control makes goes to one place, which answers what the control
+// carries out.
+struct RequestCase {
+  const char* name;
+  std::optional<TPageReport> report;
+  std::u16string_view url;                 // $F = file://folder
+  std::vector<std::u16string_view> chain;  // the sender up to the top
+  bool load, popup, print;
+  std::u16string_view printFrame;           // the frame that prints, $F = file://folder
+  std::vector<std::u16string_view> opened;  // what the shell is asked to open
+};
+
+const RequestCase kRequests[] = {
+    {"EngineLoadsADocumentationPage",
+     std::nullopt,
+     u"$F/Manuals/page.htm",
+     {},
+     true,
+     false,
+     false,
+     {},
+     {}},
+    {"EngineNeverLoadsAFileOutside",
+     std::nullopt,
+     u"file:///etc/x.htm",
+     {},
+     false,
+     false,
+     false,
+     {},
+     {}},
+    {"EngineNeverLoadsACommand", std::nullopt, u"changetitle://X", {}, false, false, false, {}, {}},
+    {"CommandFromTheDocumentation",
+     TPageReport::Navigate,
+     u"openbrowser://example.com",
+     {u"$F/index.htm"},
+     false,
+     false,
+     false,
+     {},
+     {u"http://example.com"}},
+    {"NewWindowOfTheDocumentation",
+     TPageReport::NewWindow,
+     u"$F/help.htm",
+     {u"$F/index.htm"},
+     false,
+     true,
+     false,
+     {},
+     {}},
+    {"NewWindowOfAWebPage",
+     TPageReport::NewWindow,
+     u"$F/help.htm",
+     {u"https://example.com/"},
+     false,
+     false,
+     false,
+     {},
+     {}},
+    {"WebLinkOfTheDocumentation",
+     TPageReport::WebLink,
+     u"https://example.com/",
+     {u"$F/index.htm"},
+     false,
+     false,
+     false,
+     {},
+     {u"https://example.com/"}},
+    {"WebLinkOfAWebPage",
+     TPageReport::WebLink,
+     u"https://example.com/",
+     {u"https://other.example/"},
+     false,
+     false,
+     false,
+     {},
+     {}},
+    {"PrintOfTheTopPage",
+     TPageReport::Print,
+     u"$F/index.htm",
+     {u"$F/index.htm"},
+     false,
+     false,
+     true,
+     {},
+     {}},
+    {"PrintOfAFrame",
+     TPageReport::Print,
+     u"$F/nav.htm",
+     {u"$F/nav.htm", u"$F/index.htm"},
+     false,
+     false,
+     true,
+     u"$F/nav.htm",
+     {}},
+    {"PrintOfAWebFrame",
+     TPageReport::Print,
+     u"https://example.com/",
+     {u"https://example.com/", u"$F/index.htm"},
+     false,
+     false,
+     false,
+     {},
+     {}},
+};
+
+class PageRequestTest : public BridgeTest, public ::testing::WithParamInterface<RequestCase> {};
+
+TEST_P(PageRequestTest, OnePlaceAnswersEveryRequest) {
+  const RequestCase& c = GetParam();
+  form.SetWebLinks(TWebLinks::Browser);
+  TPageRequest request;
+  request.Report = c.report;
+  request.URL = Expand(c.url, DocsUrl());
+  for (const auto source : c.chain) request.SourceChain.push_back(Expand(source, DocsUrl()));
+  request.TopURL =
+      request.SourceChain.empty() ? DocsUrl() + u"/index.htm" : request.SourceChain.back();
+  ASSERT_TRUE(browser.OnPageRequest);
+  const TPageDecision decision = browser.OnPageRequest(request);
+  EXPECT_EQ(decision.Load, c.load);
+  EXPECT_EQ(decision.Popup, c.popup);
+  EXPECT_EQ(decision.Print, c.print);
+  EXPECT_EQ(ToUtf8(decision.PrintFrame), ToUtf8(Expand(c.printFrame, DocsUrl())));
+  std::vector<std::u16string> opened;
+  for (const auto target : c.opened) opened.push_back(Expand(target, DocsUrl()));
+  EXPECT_EQ(system.opened, opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, PageRequestTest, ::testing::ValuesIn(kRequests),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dochost::testing

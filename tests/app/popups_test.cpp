@@ -189,13 +189,12 @@ TEST(Popups, ANewWindowIsJudgedFromItsOpenersAtItsFirstAddressOrAsEmpty) {
       {"UnknownOpener", u"file:///dvd/help.htm", {}, u"file:///dvd/help.htm", u"", true},
   };
   for (const auto& c : navigations) {
-    const TTMSFMXCustomWebBrowserBeforeNavigateParams params =
+    const TPageRequest params =
         NewWindowNavigation(c.firstUrl, c.chain);
     EXPECT_EQ(ToUtf8(params.URL), ToUtf8(c.url)) << c.name;
     EXPECT_EQ(params.SourceChain, c.chain) << c.name;
     EXPECT_EQ(ToUtf8(params.TopURL), ToUtf8(c.top)) << c.name;
-    EXPECT_TRUE(params.NewWindow) << c.name;
-    EXPECT_FALSE(params.Popup) << c.name;
+    EXPECT_EQ(params.Report, TPageReport::NewWindow) << c.name;
     EXPECT_EQ(NewWindowLoadsFirstUrl(c.firstUrl), c.loads) << c.name;
   }
 }
