@@ -1,5 +1,7 @@
 #include "app/SearchPanelText.h"
 
+#include "base/Text.h"
+
 namespace dochost {
 
 namespace {
@@ -33,6 +35,18 @@ std::u16string SearchStatusLine(const THostLanguage& language, const TSearchStat
     line += SearchShowingFor(language, status.Answer->SearchedFor);
   }
   return line;
+}
+
+std::u16string ResultFindWord(std::u16string_view excerpt,
+                              const std::vector<std::pair<std::size_t, std::size_t>>& highlights,
+                              std::u16string_view query) {
+  if (!highlights.empty()) {
+    const auto [start, length] = highlights.front();
+    if (start < excerpt.size() && length > 0) return std::u16string(excerpt.substr(start, length));
+  }
+  while (!query.empty() && IsWhiteSpace(query.front())) query.remove_prefix(1);
+  while (!query.empty() && IsWhiteSpace(query.back())) query.remove_suffix(1);
+  return std::u16string(query.substr(query.rfind(u' ') + 1));
 }
 
 }  // namespace dochost

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/HostText.h"
 
@@ -17,6 +19,17 @@ namespace dochost {
 // gives one. The list cuts it to its width.
 std::u16string SearchResultTitle(std::u16string_view title, std::u16string_view page,
                                  std::u16string_view context);
+
+// The panel's list shows this many results at first, and as many more each time the reader
+// reaches its end.
+inline constexpr std::size_t kSearchResultsAtATime = 20;
+
+// The word the find bar looks for on an opened result's page: the first one the excerpt marks
+// (`highlights`: start and length in the excerpt), as the page writes it ("Überblick" for
+// "uberblick"), else the last word of the query.
+std::u16string ResultFindWord(std::u16string_view excerpt,
+                              const std::vector<std::pair<std::size_t, std::size_t>>& highlights,
+                              std::u16string_view query);
 
 // Where the panel's index and query stand.
 struct TSearchStatus {

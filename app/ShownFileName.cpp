@@ -54,13 +54,6 @@ bool IsQuote(char32_t c) {
   }
 }
 
-// White space that shows as a gap, line breaks included.
-bool IsSpace(char32_t c) {
-  return c == U' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
 }  // namespace
 
 std::u16string ShownFileName(std::u16string_view name) {
@@ -75,7 +68,7 @@ std::u16string ShownFileName(std::u16string_view name) {
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = kReplacement;
     }
-    if (IsSpace(c)) {
+    if (IsWhiteSpace(c)) {
       space = !characters.empty();
       continue;
     }

@@ -25,6 +25,14 @@ Utf8Sequence ReadUtf8(std::string_view text, std::size_t at);
 // surrogate or code point above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
+// White space that shows as a gap, line breaks included (Unicode's space separators, line and
+// paragraph separators, and the controls that move the text on).
+constexpr bool IsWhiteSpace(char32_t c) {
+  return c == U' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
 // Appends a code point as UTF-16, a surrogate pair above the first plane; the caller gives a
 // code point, never a surrogate.
 void AppendUtf16(std::u16string& out, char32_t c);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/HostKeys.h"
+#include "platform/qt/QtKeys.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ViewOverlay.h"
 
@@ -167,6 +168,10 @@ void FindBar::showResult(const QWebEngineFindTextResult& result) {
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == field_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (ToKeyPress(*key).key == kCloseKey.key) {
+      dismiss();
+      return true;
+    }
     switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -175,9 +180,6 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
         } else {
           findNext();
         }
-        return true;
-      case Qt::Key_Escape:
-        dismiss();
         return true;
       default:
         break;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/HostText.h"
+#include "platform/qt/QtKeys.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Search.h"
 #include "platform/qt/SearchIndexRunner.h"
@@ -131,7 +132,7 @@ void SearchPanel::showProgress(std::size_t done, std::size_t total) {
   state_.PagesTotal = total;
   showStatus();
   // The pages indexed so far answer; a list not yet full may have more now.
-  if (!field_->text().trimmed().isEmpty() && results_->count() < kMaxResults) search();
+  if (!field_->text().trimmed().isEmpty() && results_->count() < static_cast<int>(kSearchResultsAtATime)) search();
 }
 
 void SearchPanel::built() {
@@ -166,7 +167,7 @@ void SearchPanel::search() {
   // The list keeps the results of what was typed before until these come.
   askedQuery_ = text;
   askedFirst_ = true;
-  asked_ = queries_->ask(ToU16(text), readingPage(), 0, kMaxResults);
+  asked_ = queries_->ask(ToU16(text), readingPage(), 0, static_cast<int>(kSearchResultsAtATime));
 }
 
 void SearchPanel::showMore() {
@@ -174,7 +175,7 @@ void SearchPanel::showMore() {
   if (!queries_ || asked_ != 0 || shown == 0 || shown >= total_) return;
   askedQuery_ = query_;
   askedFirst_ = false;
-  asked_ = queries_->ask(ToU16(query_), readingPage(), shown, kMaxResults);
+  asked_ = queries_->ask(ToU16(query_), readingPage(), shown, static_cast<int>(kSearchResultsAtATime));
 }
 
 void SearchPanel::answered(std::uint64_t number, const search::TSearchResults& results) {
@@ -216,13 +217,7 @@ void SearchPanel::show(const search::TSearchResults& found, bool first) {
       highlights << static_cast<int>(start) << static_cast<int>(length);
     }
     item->setData(kHighlightsRole, highlights);
-    // The word as the page writes it ("Überblick" for "uberblick"), for the find bar.
-    QString word;
-    if (!hit.highlights.empty())
-      word = excerpt.mid(static_cast<int>(hit.highlights.front().first),
-                         static_cast<int>(hit.highlights.front().second));
-    if (word.isEmpty()) word = query_.trimmed().section(QLatin1Char(' '), -1);
-    item->setData(kFindRole, word);
+    item->setData(kFindRole, FromU16(ResultFindWord(hit.excerpt, hit.highlights, ToU16(query_))));
     results_->addItem(item);
   }
   if (!first) return;
@@ -254,10 +249,11 @@ void SearchPanel::openResult(int row) {
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == field_ || watched == results_) && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (ToKeyPress(*key).key == kCloseKey.key) {
+      dismiss();
+      return true;
+    }
     switch (key->key()) {
-      case Qt::Key_Escape:
-        dismiss();
-        return true;
       case Qt::Key_Return:
       case Qt::Key_Enter:
         // What was typed last is still being searched: its first result opens once it comes.

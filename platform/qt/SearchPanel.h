@@ -41,8 +41,6 @@ struct TSearchResults;
 class SearchPanel : public QFrame {
   Q_OBJECT
  public:
-  // Results shown at first, and added each time the reader scrolls to the end of the list.
-  static constexpr int kMaxResults = 20;
   // Item data: the page's path in the folder, the word to find on it once opened, the excerpt
   // shown, and the matched words in the excerpt as start and length pairs.
   static constexpr int kPageRole = Qt::UserRole + 1;

@@ -82,3 +82,30 @@ TEST(SearchPanelText, TheStatusLineFollowsTheIndexThenTheAnswers) {
 
 }  // namespace
 }  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// The word the find bar looks for on an opened result's page.
+TEST(SearchPanelText, ResultsWordIsThePagesOwnElseTheQuerysLast) {
+  using Marks = std::vector<std::pair<std::size_t, std::size_t>>;
+  const struct {
+    std::u16string_view excerpt;
+    Marks highlights;
+    std::u16string_view query;
+    std::u16string_view word;
+  } cases[] = {
+      {u"Der \u00dcberblick zeigt", {{4, 9}}, u"uberblick", u"\u00dcberblick"},
+      {u"shared buffers and more", {{0, 6}, {7, 7}}, u"shared buffers", u"shared"},
+      {u"no mark here", {}, u"  vacuum  full \u00a0", u"full"},
+      {u"no mark here", {}, u"vacuum", u"vacuum"},
+      {u"short", {{40, 3}}, u"mark beyond", u"beyond"},
+      {u"", {}, u"\u3000", u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ToUtf8(ResultFindWord(c.excerpt, c.highlights, c.query)), ToUtf8(c.word))
+        << ToUtf8(c.query);
+}
+
+}  // namespace
+}  // namespace dochost::testing
