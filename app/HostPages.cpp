@@ -59,4 +59,12 @@ std::u16string KeepsStoppingPage(const THostLanguage& language) {
                          Text(language, THostText::RestartMayHelp) + u"</p>");
 }
 
+int HistoryStep(const std::vector<THistoryEntry>& entries, int current, int step) {
+  if (step == 0) return -1;
+  const int size = static_cast<int>(entries.size());
+  for (int at = current + (step < 0 ? -1 : 1); at >= 0 && at < size; at += step < 0 ? -1 : 1)
+    if (entries[static_cast<std::size_t>(at)] == THistoryEntry::Page) return at;
+  return -1;
+}
+
 }  // namespace dochost

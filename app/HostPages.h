@@ -4,6 +4,7 @@
 // says of the file, and the text of the host's pages.
 
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,15 @@ std::u16string FileNotOpenedPage(const THostLanguage& language, std::u16string_v
 
 // The page shown in place of one whose renderer keeps stopping (TAfterRendererStop::GiveUp).
 std::u16string KeepsStoppingPage(const THostLanguage& language);
+
+// A history entry as the reader's way back and forward sees it: a page of its own, a page that
+// failed to load (a missing file, which the host's page stands for), or one of the host's pages.
+enum class THistoryEntry { Page, FailedPage, HostPage };
+
+// The entry the reader's Back (`step` -1) or Forward (+1) goes to from `current`, while one of
+// the host's pages is shown: the next one that way that is a page of its own, past the host's
+// pages and the failed loads they stand for, which would only fail again and show the host's
+// page once more; -1 for none.
+int HistoryStep(const std::vector<THistoryEntry>& entries, int current, int step);
 
 }  // namespace dochost

@@ -46,6 +46,13 @@ bool HostPages::navigating(const QUrl& url) {
   return true;
 }
 
+THistoryEntry HostPages::entryKind(const QUrl& url) const {
+  if (pages_.contains(url)) return THistoryEntry::HostPage;
+  for (const Page& page : pages_)
+    if (!page.retry.isEmpty() && page.retry == url) return THistoryEntry::FailedPage;
+  return THistoryEntry::Page;
+}
+
 bool HostPages::retry() {
   const auto page = pages_.constFind(shown_);
   if (page == pages_.constEnd() || page->retry.isEmpty()) return false;

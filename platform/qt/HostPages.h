@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "app/HostPages.h"
 #include "app/HostText.h"
 
 class QWebEngineLoadingInfo;
@@ -36,6 +37,8 @@ class HostPages : public QObject {
   // The window's page went on to a page that is not the host's.
   void left() { shown_.clear(); }
 
+  // What the history entry at `url` is to the reader's way back and forward.
+  THistoryEntry entryKind(const QUrl& url) const;
   // Loads the page the one on screen stands for; false when none is on screen.
   bool retry();
   // Shows the page on screen again, once the engine is back (its renderer stopped).

@@ -73,6 +73,7 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
       *browser_, *layout, language_, *form_, [this] { form_->FormShow(); }, this);
   reader_ = new ReaderFeatures(this, browser_->view(), language_);
   reader_->reloadPage = [this] { browser_->reload(); };
+  reader_->stepHistory = [this](int step) { browser_->stepHistory(step); };
   reader_->setDocumentation(form_->Documentation());
 
   dialogs_ = new PageDialogs(this, browser_->view(), language_);

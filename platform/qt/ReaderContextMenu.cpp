@@ -14,7 +14,7 @@ namespace dochost {
 
 namespace {
 
-// The page's own action behind an entry: editing and history.
+// The page's own action behind an editing entry.
 QWebEnginePage::WebAction PageAction(TReaderMenuCommand command) {
   switch (command) {
     case TReaderMenuCommand::Cut:
@@ -25,10 +25,6 @@ QWebEnginePage::WebAction PageAction(TReaderMenuCommand command) {
       return QWebEnginePage::Paste;
     case TReaderMenuCommand::SelectAll:
       return QWebEnginePage::SelectAll;
-    case TReaderMenuCommand::Back:
-      return QWebEnginePage::Back;
-    case TReaderMenuCommand::Forward:
-      return QWebEnginePage::Forward;
     default:
       return QWebEnginePage::NoWebAction;
   }
@@ -84,6 +80,12 @@ void ReaderContextMenu::show(const QPoint& position) {
         break;
       case TReaderMenuCommand::Print:
         action = menu->addAction(text, this, &ReaderContextMenu::printChosen);
+        break;
+      case TReaderMenuCommand::Back:
+        action = menu->addAction(text, this, [this] { emit historyChosen(-1); });
+        break;
+      case TReaderMenuCommand::Forward:
+        action = menu->addAction(text, this, [this] { emit historyChosen(1); });
         break;
       default:
         action = menu->addAction(text, page, [page, pageAction = PageAction(entry.Command)] {

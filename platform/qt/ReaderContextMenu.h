@@ -32,6 +32,8 @@ class ReaderContextMenu : public QObject {
  signals:
   void searchChosen();
   void printChosen();
+  // Back (-1) or Forward (+1), which the window's way through the history carries out.
+  void historyChosen(int step);
 
  private:
   void show(const QPoint& position);

@@ -38,6 +38,8 @@ ReaderFeatures::ReaderFeatures(QWidget* window, QWebEngineView* view, const THos
   contextMenu_->printing = [this] { return printer_->printing(); };
   connect(contextMenu_, &ReaderContextMenu::searchChosen, this, &ReaderFeatures::openSearch);
   connect(contextMenu_, &ReaderContextMenu::printChosen, this, &ReaderFeatures::print);
+  connect(contextMenu_, &ReaderContextMenu::historyChosen, this,
+          [this](int step) { step < 0 ? goBack() : goForward(); });
 
   // Search prefers the language of the page being read.
   readingPage_ = new ReadingPageTracker(view_->page(), this);
@@ -92,11 +94,19 @@ void ReaderFeatures::act(THostAction action) {
 }
 
 void ReaderFeatures::goBack() {
-  view_->page()->triggerAction(QWebEnginePage::Back);
+  if (stepHistory) {
+    stepHistory(-1);
+  } else {
+    view_->page()->triggerAction(QWebEnginePage::Back);
+  }
 }
 
 void ReaderFeatures::goForward() {
-  view_->page()->triggerAction(QWebEnginePage::Forward);
+  if (stepHistory) {
+    stepHistory(1);
+  } else {
+    view_->page()->triggerAction(QWebEnginePage::Forward);
+  }
 }
 
 void ReaderFeatures::reload() {

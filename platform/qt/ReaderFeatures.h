@@ -54,6 +54,9 @@ class ReaderFeatures : public QObject {
   // What F5 does; reloading the page unless replaced (the window retries the documentation
   // page from its own message pages).
   std::function<void()> reloadPage;
+  // What Back (-1) and Forward (+1) do; the page's own history unless replaced (the window
+  // steps past its own message pages).
+  std::function<void(int step)> stepHistory;
 
   void goBack();
   void goForward();

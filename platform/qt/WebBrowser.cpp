@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
+#include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -109,6 +110,19 @@ void WebBrowser::setLanguage(const THostLanguage& language) {
 
 void WebBrowser::reload() {
   if (!hostPages_->retry()) page_->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebBrowser::stepHistory(int step) {
+  if (!hostPages_->isShown()) {
+    page_->triggerAction(step < 0 ? QWebEnginePage::Back : QWebEnginePage::Forward);
+    return;
+  }
+  QWebEngineHistory* history = page_->history();
+  const QList<QWebEngineHistoryItem> items = history->items();
+  std::vector<THistoryEntry> entries;
+  for (const QWebEngineHistoryItem& item : items) entries.push_back(hostPages_->entryKind(item.url()));
+  const int target = HistoryStep(entries, history->currentItemIndex(), step);
+  if (target >= 0) history->goToItem(items.at(target));
 }
 
 QString WebBrowser::hostPageShown() const {

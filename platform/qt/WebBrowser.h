@@ -44,6 +44,9 @@ class WebBrowser : public QObject, public TTMSFMXWebBrowser {
   // Loads the page shown afresh; on one of the host's own pages, tries the documentation page
   // it stands for again.
   void reload();
+  // The reader's Back (`step` -1) or Forward (+1); from one of the host's own pages, to a page
+  // of its own (HistoryStep), never to the failed load it stands for.
+  void stepHistory(int step);
   // The short name of the host's own page on screen ("page-not-found", "page-keeps-stopping"),
   // or empty while a page of the documentation or the web is shown.
   QString hostPageShown() const;

@@ -106,3 +106,31 @@ TEST(HostPages, TheKeepsStoppingPageSaysSoAndHowToGoOnInEachLanguage) {
 
 }  // namespace
 }  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// From the host's page, the reader's way back and forward skips the host's pages and the failed
+// loads they stand for.
+TEST(HostPages, WayBackFromTheHostsPageGoesToAPageOfItsOwn) {
+  using E = THistoryEntry;
+  const struct {
+    const char* name;
+    std::vector<THistoryEntry> entries;
+    int current, step, to;
+  } cases[] = {
+      {"BackPastTheFailedLoad", {E::Page, E::FailedPage, E::HostPage}, 2, -1, 0},
+      {"BackPastSeveralTries",
+       {E::Page, E::Page, E::FailedPage, E::HostPage, E::FailedPage, E::HostPage}, 5, -1, 1},
+      {"BackWithNothingBefore", {E::FailedPage, E::HostPage}, 1, -1, -1},
+      {"ForwardToTheNextPage", {E::Page, E::FailedPage, E::HostPage, E::Page}, 2, 1, 3},
+      {"ForwardWithNothingAfter", {E::Page, E::FailedPage, E::HostPage}, 2, 1, -1},
+      {"BackFromAPage", {E::Page, E::Page}, 1, -1, 0},
+      {"NoStep", {E::Page, E::HostPage}, 1, 0, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HistoryStep(c.entries, c.current, c.step), c.to) << c.name;
+}
+
+}  // namespace
+}  // namespace dochost::testing
+

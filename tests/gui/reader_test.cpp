@@ -179,6 +179,52 @@ TEST_P(HistoryTest, EachPressMovesExactlyOneStep) {
 INSTANTIATE_TEST_SUITE_P(Reader, HistoryTest, ::testing::ValuesIn(kHistoryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A link to a missing file shows the host's page saying so; the reader's way back leaves it for
+// the page with the link, and never loads the missing file again.
+class BrokenLinkTest : public ::testing::TestWithParam<HistoryCase> {};
+
+TEST_P(BrokenLinkTest, WayBackLeavesTheHostsPageForThePageWithTheLink) {
+  ReaderHost host;
+  ASSERT_TRUE(host.open());
+  host.eval("var a = document.createElement('a'); a.id = 'missing'; a.href = 'missing.htm';"
+            "a.textContent = 'missing'; a.style = 'position:fixed;left:0;top:0;width:200px;"
+            "height:60px;display:block;background:#fff'; document.body.appendChild(a); true");
+  host.click("missing");
+  ASSERT_TRUE(WaitFor([&] {
+    return host.window().browser().hostPageShown() == QLatin1String("page-not-found");
+  }));
+  host.settle();
+  const auto tries = [&] {
+    int count = 0;
+    for (const auto& line : host.log())
+      count += line.rfind(u"Received command: ", 0) == 0 &&
+               line.size() >= 11 && line.compare(line.size() - 11, 11, u"missing.htm") == 0;
+    return count;
+  };
+  ASSERT_EQ(tries(), 1);
+  // F5 tries the file once more, and the host's page stays.
+  host.key(Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([&] { return tries() == 2; }));
+  EXPECT_TRUE(WaitFor([&] {
+    return host.window().browser().hostPageShown() == QLatin1String("page-not-found");
+  }));
+  host.settle();
+  EXPECT_EQ(tries(), 2);
+  GetParam().back(host);
+  ASSERT_TRUE(host.waitForPage("index.htm")) << host.page()->url().toString().toStdString();
+  host.settle();
+  EXPECT_TRUE(host.window().browser().hostPageShown().isEmpty());
+  EXPECT_EQ(tries(), 2);
+  // Forward again shows the host's page, once more trying the file.
+  GetParam().forward(host);
+  EXPECT_TRUE(WaitFor([&] {
+    return host.window().browser().hostPageShown() == QLatin1String("page-not-found");
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, BrokenLinkTest, ::testing::ValuesIn(kHistoryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Reader, QuickDoublePressOfTheBackButtonMovesTwoSteps) {
   ReaderHost host;
   ASSERT_TRUE(host.open());
