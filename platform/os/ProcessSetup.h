@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/SaveFolders.h"
+
 namespace dochost {
 
 // Before: removes every variable whoever started the host set to reconfigure Qt or the
@@ -30,6 +32,12 @@ void RemoveStalePrivateFolders(const std::u16string& temp);
 // there. Where the session has no runtime folder, Qt keeps the one it would make in the
 // temporary folder (and leave there) inside it too.
 void UsePrivateFolder(const std::u16string& folder);
+
+// After: the reader's own folders a file they keep is saved in (SaveFolder), as they were
+// before the host's own home replaced theirs: the desktop's documents and downloads folders, read
+// from the reader's configuration of them, and the home; each only where it exists. None on
+// Windows, whose dialogs start in the reader's folders themselves.
+TUserFolders ReadersFolders();
 
 // Before: whether a GPU driver is there to draw with: on Linux a DRM render node, or NVIDIA's
 // own device. Without one, OpenGL is Mesa's emulation on the CPU (llvmpipe).

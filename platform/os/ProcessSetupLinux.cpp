@@ -11,7 +11,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -83,8 +87,15 @@ void LockPrivateFolder(const std::string& folder) {
 // the desktop finds through HOME is pointed at the reader's own home first: the X server's
 // key, the configuration and data folders (input method, fonts), the fonts of ~/.fonts.
 // Returns the reader's home, or an empty text where the private home could not be made.
+// The reader's home once the host's own has replaced it in HOME.
+std::string& KeptReadersHome() {
+  static std::string home;
+  return home;
+}
+
 std::string KeepHomeIn(const std::string& folder) {
   const std::string readerHome = ReadersHome();
+  KeptReadersHome() = readerHome;
   const std::string home = JoinPath(folder, "home");
   struct stat status = {};
   if (::mkdir(home.c_str(), 0777) != 0 &&
@@ -217,6 +228,32 @@ void UsePrivateFolder(const std::u16string& folder) {
     if (::mkdir(runtime.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
   KeepFontCacheIn(path, KeepHomeIn(path));
+}
+
+TUserFolders ReadersFolders() {
+  const std::string home = KeptReadersHome().empty() ? ReadersHome() : KeptReadersHome();
+  const auto existing = [](const std::u16string& path) -> std::optional<std::u16string> {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_directory(ToUtf8(path), error)) return std::nullopt;
+    return path;
+  };
+  const char* configHome = getenv("XDG_CONFIG_HOME");
+  const std::string config = JoinPath(
+      configHome && *configHome == '/' ? std::string(configHome) : JoinPath(home, ".config"),
+      "user-dirs.dirs");
+  std::ifstream file(config, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::u16string home16 = FromUtf8(home);
+  // Where the desktop names no folder, the one its folders are made as by default.
+  const auto folder = [&](std::u16string_view key, const char* byDefault) {
+    const auto named = UserFolderFromConfig(FromUtf8(text), key, home16);
+    return existing(named ? *named : FromUtf8(JoinPath(home, byDefault)));
+  };
+  TUserFolders folders;
+  folders.Documents = folder(u"XDG_DOCUMENTS_DIR", "Documents");
+  folders.Downloads = folder(u"XDG_DOWNLOAD_DIR", "Downloads");
+  folders.Home = existing(home16);
+  return folders;
 }
 
 bool HasGpu() {

@@ -64,4 +64,8 @@ int WatchQuitSignals() {
 
 void TakeQuitSignal(int) {}
 
+TUserFolders ReadersFolders() {
+  return {};
+}
+
 }  // namespace dochost

@@ -1,13 +1,17 @@
 #include "platform/qt/FramePrinter.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "app/FramePrinting.h"
+#include "app/SaveFolders.h"
+#include "platform/os/ProcessSetup.h"
 #include "platform/qt/PageScripts.h"
 #include "platform/qt/PrintPage.h"
+#include "platform/qt/QtText.h"
 
 namespace dochost {
 
@@ -50,6 +54,16 @@ void FramePrinter::printFrame(const QUrl& frame) {
 bool FramePrinter::start() {
   if (printing_) return false;
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  // A PDF the reader prints to is theirs: it is offered in their own folder under the page's
+  // title, never in the host's home, which goes when the window closes. The reader's printer
+  // stays the first offer.
+  const QString title = view_->page()->title();
+  printer_->setDocName(title);
+  if (const auto folder = SaveFolder(ReadersFolders())) {
+    printer_->setOutputFileName(
+        QDir(FromU16(*folder)).filePath(FromU16(PdfFileName(ToU16(title)))));
+    printer_->setOutputFormat(QPrinter::NativeFormat);
+  }
   if (!choosePrinter || !choosePrinter(*printer_)) return false;
   printing_ = true;
   return true;

@@ -551,6 +551,47 @@ TEST_P(PrintTest, AsksThroughThePrintDialogAndWritesThePdfChosenThere) {
 INSTANTIATE_TEST_SUITE_P(Reader, PrintTest, ::testing::ValuesIn(kPrintWays),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A page printed to a PDF file is the reader's: the dialog offers it in their documents folder
+// (as their desktop names it) under the page's title, and it stays there after the window
+// closed, never in a folder of the host's that goes with it.
+TEST(Reader, PdfIsOfferedInTheReadersDocumentsAndStaysAfterTheWindowClosed) {
+  TempFolder config;
+  TempFolder documents;
+  std::ofstream(config.path() / "user-dirs.dirs")
+      << "XDG_DOCUMENTS_DIR=\"" << documents.path().string() << "\"\n";
+  const char* before = getenv("XDG_CONFIG_HOME");
+  const std::string kept = before ? before : "";
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  QString offered;
+  {
+    ReaderHost host;
+    ASSERT_TRUE(host.open());
+    host.eval("document.title = 'Chapter 2: Backup / Restore'; true");
+    ASSERT_TRUE(WaitFor([&] { return host.page()->title() == "Chapter 2: Backup / Restore"; }));
+    bool finished = false;
+    host.reader().choosePrinter = [&](QPrinter& printer) {
+      offered = printer.outputFileName();
+      // The reader picks the file printer, keeping the name offered.
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(offered);
+      return true;
+    };
+    QObject::connect(&host.reader(), &ReaderFeatures::printFinished, &host.reader(),
+                     [&](bool) { finished = true; });
+    host.key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return finished; }));
+  }
+  if (before) {
+    setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  const fs::path pdf = documents.path() / "Chapter 2 Backup Restore.pdf";
+  EXPECT_EQ(offered.toStdString(), pdf.string());
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_GT(fs::file_size(pdf), 0u);
+}
+
 // What a command-line tool printed on its standard output.
 QString RunTool(const QString& program, const QStringList& arguments) {
   QProcess process;
