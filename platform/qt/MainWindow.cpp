@@ -10,9 +10,12 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <utility>
 
 #include "app/FramePrinting.h"
+#include "app/PageFonts.h"
 #include "app/Paths.h"
 #include "platform/qt/DownloadBar.h"
 #include "platform/qt/FileReadGate.h"
@@ -86,6 +89,16 @@ MainWindow::MainWindow(TApplication& application, TSystem& system, const TLocale
     return form_->EngineMayRead(AddressOf(url), navigation);
   });
   profile->setUrlRequestInterceptor(readGate_.get());
+  // Every page of the profile (pop-ups and print pages too) sets in the fonts a browser picks.
+  QWebEngineSettings* settings = profile->settings();
+  for (const auto& [font, family] :
+       {std::pair{QWebEngineSettings::StandardFont, kPageFonts.Standard},
+        std::pair{QWebEngineSettings::SerifFont, kPageFonts.Serif},
+        std::pair{QWebEngineSettings::SansSerifFont, kPageFonts.SansSerif},
+        std::pair{QWebEngineSettings::FixedFont, kPageFonts.Fixed},
+        std::pair{QWebEngineSettings::CursiveFont, kPageFonts.Cursive},
+        std::pair{QWebEngineSettings::FantasyFont, kPageFonts.Fantasy}})
+    settings->setFontFamily(font, FromU16(family));
   dialogs_->diagnostic = [this](const QString& line) {
     if (browser_->OnDiagnostic) browser_->OnDiagnostic(ToU16(line));
   };

@@ -1196,3 +1196,30 @@ INSTANTIATE_TEST_SUITE_P(HostLanguage, HostWordsTest, ::testing::ValuesIn(kWords
 
 }  // namespace
 }  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// A page that names no font sets in the families a browser asks the desktop for (Times New Roman
+// and Arial, which the font configuration answers with what is installed): it breaks its lines
+// where the publisher saw them in a browser.
+TEST(Reader, PageWithoutFontsSetsInTheFamiliesABrowserPicks) {
+  ReaderHost host;
+  ASSERT_TRUE(host.open());
+  const auto width = [&](const QString& style) {
+    return host
+        .eval(QStringLiteral("(function () { const s = document.createElement('span');"
+                             "s.style = %1; s.textContent = 'The quick brown fox jumps over';"
+                             "document.body.appendChild(s); const w = s.getBoundingClientRect()"
+                             ".width; s.remove(); return w; })()")
+                  .arg(QStringLiteral("'") + style + QStringLiteral("'")))
+        .toDouble();
+  };
+  EXPECT_DOUBLE_EQ(width(""), width("font-family: \\'Times New Roman\\'"));
+  EXPECT_DOUBLE_EQ(width("font-family: sans-serif"), width("font-family: Arial"));
+  EXPECT_DOUBLE_EQ(width("font-family: monospace"), width("font-family: Monospace"));
+}
+
+}  // namespace
+}  // namespace dochost::testing
+
