@@ -17,7 +17,8 @@ import re
 import subprocess
 import sys
 
-LAYERS = ("base", "language", "app", "search", "platform/os", "platform/qt", "entry")
+LAYERS = ("base", "language", "app", "search", "platform/os", "platform/qt", "platform/win",
+          "entry")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 

@@ -1,5 +1,6 @@
-// A part of navigation-hook.js and page-world.js, which hold `prefixes` and `desktopSchemes`:
-// whether a URL carries a command, and whether it is a link the desktop opens (mailto:, tel:).
+// A part of the navigation hooks (navigation-hook.js here and in platform/win/scripts) and
+// page-world.js, which hold `prefixes` and `desktopSchemes`: whether a URL carries a command,
+// and whether it is a link the desktop opens (mailto:, tel:).
   function isCommand(url) {
     return prefixes.some(function (prefix) { return url.indexOf(prefix) >= 0; });
   }

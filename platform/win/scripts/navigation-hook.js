@@ -1,0 +1,106 @@
+// The navigation hook of the WebView2 layer (NavigationHookScript): added before the first
+// navigation, it runs in every document as it is created, ahead of the page's own scripts.
+// Filled in by the host: @commandPrefixes@ and @desktopSchemes@ (the command prefixes and the
+// schemes handed to the desktop, JSON arrays) and the part @urlKinds@ (url-kinds.js).
+// What it posts says what was asked, never who asked: the host takes the sender from the
+// runtime's address of the document that posted it, and the frames above it from its own tree.
+// A page's script can post the same messages; it then reaches only what navigating would.
+(function () {
+  'use strict';
+  const prefixes = @commandPrefixes@;
+  const desktopSchemes = @desktopSchemes@;
+  if (typeof chrome === 'undefined' || !chrome.webview) return;
+  const webview = chrome.webview;
+  const postMessage = webview.postMessage.bind(webview);
+  function post(kind, url, features) {
+    postMessage({kind: kind, url: String(url), features: String(features || '')});
+  }
+
+@urlKinds@
+
+  // The host learns from this message which document its frame now holds.
+  post('document', '');
+
+  if (typeof navigation !== 'undefined') {
+    navigation.addEventListener('navigate', function (event) {
+      const url = event.destination.url;
+      if (!event.cancelable || !(isCommand(url) || isDesktopLink(url))) {
+        // The host hands a documentation file the engine cannot show to the desktop only when
+        // the documentation followed the link: it learns who did here.
+        if (/^file:/i.test(url)) post('file', url);
+        return;
+      }
+      event.preventDefault();
+      post('navigate', url);
+    });
+  }
+
+  // A frame written with a command as its src starts its navigation as it is inserted, with
+  // no hook in it yet; the document that wrote it reports it as its own.
+  function frameWritten(frame) {
+    const src = frame.getAttribute('src');
+    if (src === null) return;
+    let url;
+    try {
+      url = new URL(src, document.baseURI).href;
+    } catch (e) {
+      return;
+    }
+    if (isCommand(url)) post('frame', url);
+  }
+  new MutationObserver(function (records) {
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        if (node instanceof HTMLIFrameElement || node instanceof HTMLFrameElement) {
+          frameWritten(node);
+        } else if (node.firstElementChild) {
+          for (const frame of node.querySelectorAll('iframe, frame')) frameWritten(frame);
+        }
+      }
+    }
+  }).observe(document, {childList: true, subtree: true});
+
+  // window.open with a command goes to the host as this document's navigation.
+  const open = window.open;
+  window.open = function (url, target, features) {
+    let href;
+    try {
+      href = new URL(String(url === undefined ? '' : url), document.baseURI).href;
+    } catch (e) {
+      return open.apply(this, arguments);
+    }
+    if (isCommand(href) || isDesktopLink(href)) {
+      post('navigate', href, features);
+      return null;
+    }
+    return open.apply(this, arguments);
+  };
+
+  // A link that carries a command, whatever frame or window it names, and a link that would
+  // open a new window: the host decides what each does.
+  function baseTarget() {
+    const base = document.querySelector('base[target]');
+    return base ? base.target : '';
+  }
+  function newWindowLink(event) {
+    if (event.defaultPrevented) return;
+    const link = event.target && event.target.closest ?
+        event.target.closest('a[href], area[href]') : null;
+    if (!link || link.hasAttribute('download')) return;
+    if (isCommand(link.href) || isDesktopLink(link.href)) {
+      event.preventDefault();
+      post('navigate', link.href);
+      return;
+    }
+    const target = (link.getAttribute('target') || baseTarget()).toLowerCase();
+    if (target === '_blank' || event.button === 1 || event.ctrlKey || event.shiftKey ||
+        event.metaKey) {
+      event.preventDefault();
+      post('open', link.href);
+    }
+  }
+  window.addEventListener('click', newWindowLink);
+  window.addEventListener('auxclick', function (event) {
+    if (event.button === 1) newWindowLink(event);
+  });
+})();
