@@ -60,6 +60,20 @@ bool IsDesktopPlatform(std::u16string_view value) {
   }
 }
 
+// The browser runtime of Windows reads its folders, switches, release channel and script
+// debugger from variables under this prefix, and Windows finds a variable under any case.
+constexpr std::u16string_view kWindowsRuntimePrefix = u"WEBVIEW2_";
+
+bool StartsWithAnyCase(std::u16string_view text, std::u16string_view start) {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    const char16_t c = text[i];
+    const char16_t upper = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+    if (upper != start[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool KeepsEnvironmentVariable(std::u16string_view name, std::u16string_view value) {
@@ -67,6 +81,7 @@ bool KeepsEnvironmentVariable(std::u16string_view name, std::u16string_view valu
   if (name == u"SSLKEYLOGFILE") return false;
   if (name == u"QT_QPA_PLATFORM") return IsDesktopPlatform(value);
   if (name.empty()) return true;
+  if (StartsWithAnyCase(name, kWindowsRuntimePrefix)) return false;
   if (std::find(kDesktopVariables.begin(), kDesktopVariables.end(), name) !=
       kDesktopVariables.end())
     return true;

@@ -79,6 +79,21 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"Message from the documentation"},
          {THostText::FileOutsideFolder,
           u"It lies outside the documentation folder and is not opened here."},
+         {THostText::RuntimeMissing,
+          u"This documentation is shown with the Microsoft Edge WebView2 Runtime, which is not "
+          u"installed on this computer."},
+         {THostText::RuntimeTooOld,
+          u"The Microsoft Edge WebView2 Runtime on this computer is too old to show this "
+          u"documentation."},
+         {THostText::RuntimeUnusable,
+          u"The Microsoft Edge WebView2 Runtime on this computer is incomplete or could not be "
+          u"started."},
+         {THostText::RuntimeInWindows11, u"Windows 11 comes with it."},
+         {THostText::RuntimeForWindows10,
+          u"On Windows 10, get it from Microsoft’s download page for the Microsoft Edge WebView2 "
+          u"Runtime."},
+         {THostText::RuntimeByAdministrator,
+          u"If you cannot install programs on this computer, ask its administrator to install it."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"Search the documentation"},
@@ -126,6 +141,22 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"Meldung der Dokumentation"},
          {THostText::FileOutsideFolder,
           u"Sie liegt außerhalb des Dokumentationsordners und wird hier nicht geöffnet."},
+         {THostText::RuntimeMissing,
+          u"Diese Dokumentation wird mit der Microsoft Edge WebView2 Runtime angezeigt, die auf "
+          u"diesem Computer nicht installiert ist."},
+         {THostText::RuntimeTooOld,
+          u"Die Microsoft Edge WebView2 Runtime auf diesem Computer ist zu alt, um diese "
+          u"Dokumentation anzuzeigen."},
+         {THostText::RuntimeUnusable,
+          u"Die Microsoft Edge WebView2 Runtime auf diesem Computer ist unvollständig oder konnte "
+          u"nicht gestartet werden."},
+         {THostText::RuntimeInWindows11, u"Windows 11 bringt sie mit."},
+         {THostText::RuntimeForWindows10,
+          u"Unter Windows 10 erhalten Sie sie auf Microsofts Downloadseite für die Microsoft Edge "
+          u"WebView2 Runtime."},
+         {THostText::RuntimeByAdministrator,
+          u"Wenn Sie auf diesem Computer keine Programme installieren dürfen, bitten Sie den "
+          u"Administrator, sie zu installieren."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"Dokumentation durchsuchen"},
@@ -171,6 +202,22 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"Message de la documentation"},
          {THostText::FileOutsideFolder,
           u"Il se trouve hors du dossier de la documentation et n’est pas ouvert ici."},
+         {THostText::RuntimeMissing,
+          u"Cette documentation s’affiche avec Microsoft Edge WebView2 Runtime, qui n’est pas "
+          u"installé sur cet ordinateur."},
+         {THostText::RuntimeTooOld,
+          u"La version de Microsoft Edge WebView2 Runtime installée sur cet ordinateur est trop "
+          u"ancienne pour afficher cette documentation."},
+         {THostText::RuntimeUnusable,
+          u"Microsoft Edge WebView2 Runtime est incomplet sur cet ordinateur ou n’a pas pu être "
+          u"démarré."},
+         {THostText::RuntimeInWindows11, u"Windows 11 l’inclut."},
+         {THostText::RuntimeForWindows10,
+          u"Sous Windows 10, téléchargez-le depuis la page de téléchargement de Microsoft pour "
+          u"Microsoft Edge WebView2 Runtime."},
+         {THostText::RuntimeByAdministrator,
+          u"Si vous ne pouvez pas installer de programmes sur cet ordinateur, demandez à son "
+          u"administrateur de l’installer."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"Rechercher dans la documentation"},
@@ -216,6 +263,21 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"Mensaje de la documentación"},
          {THostText::FileOutsideFolder,
           u"Está fuera de la carpeta de la documentación y no se abre aquí."},
+         {THostText::RuntimeMissing,
+          u"Esta documentación se muestra con Microsoft Edge WebView2 Runtime, que no está "
+          u"instalado en este equipo."},
+         {THostText::RuntimeTooOld,
+          u"La versión de Microsoft Edge WebView2 Runtime de este equipo es demasiado antigua para "
+          u"mostrar esta documentación."},
+         {THostText::RuntimeUnusable,
+          u"Microsoft Edge WebView2 Runtime está incompleto en este equipo o no se pudo iniciar."},
+         {THostText::RuntimeInWindows11, u"Windows 11 ya lo incluye."},
+         {THostText::RuntimeForWindows10,
+          u"En Windows 10, descárguelo de la página de descargas de Microsoft para Microsoft Edge "
+          u"WebView2 Runtime."},
+         {THostText::RuntimeByAdministrator,
+          u"Si no puede instalar programas en este equipo, pida a su administrador que lo "
+          u"instale."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"Buscar en la documentación"},
@@ -261,6 +323,22 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"Messaggio della documentazione"},
          {THostText::FileOutsideFolder,
           u"Si trova fuori dalla cartella della documentazione e non viene aperto qui."},
+         {THostText::RuntimeMissing,
+          u"Questa documentazione viene visualizzata con Microsoft Edge WebView2 Runtime, che non "
+          u"è installato su questo computer."},
+         {THostText::RuntimeTooOld,
+          u"La versione di Microsoft Edge WebView2 Runtime su questo computer è troppo vecchia per "
+          u"visualizzare questa documentazione."},
+         {THostText::RuntimeUnusable,
+          u"Microsoft Edge WebView2 Runtime su questo computer è incompleto o non è stato "
+          u"possibile avviarlo."},
+         {THostText::RuntimeInWindows11, u"Windows 11 lo include già."},
+         {THostText::RuntimeForWindows10,
+          u"Su Windows 10, scaricarlo dalla pagina di download di Microsoft per Microsoft Edge "
+          u"WebView2 Runtime."},
+         {THostText::RuntimeByAdministrator,
+          u"Se non è possibile installare programmi su questo computer, chiedere "
+          u"all’amministratore di installarlo."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"Cerca nella documentazione"},
@@ -306,6 +384,22 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"Mensagem da documentação"},
          {THostText::FileOutsideFolder,
           u"O arquivo está fora da pasta da documentação e não é aberto aqui."},
+         {THostText::RuntimeMissing,
+          u"Esta documentação é exibida com o Microsoft Edge WebView2 Runtime, que não está "
+          u"instalado neste computador."},
+         {THostText::RuntimeTooOld,
+          u"A versão do Microsoft Edge WebView2 Runtime neste computador é antiga demais para "
+          u"exibir esta documentação."},
+         {THostText::RuntimeUnusable,
+          u"O Microsoft Edge WebView2 Runtime neste computador está incompleto ou não pôde ser "
+          u"iniciado."},
+         {THostText::RuntimeInWindows11, u"O Windows 11 já vem com ele."},
+         {THostText::RuntimeForWindows10,
+          u"No Windows 10, baixe-o na página de download da Microsoft para o Microsoft Edge "
+          u"WebView2 Runtime."},
+         {THostText::RuntimeByAdministrator,
+          u"Se você não puder instalar programas neste computador, peça ao administrador que o "
+          u"instale."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"Pesquisar na documentação"},
@@ -352,6 +446,22 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"Bericht van de documentatie"},
          {THostText::FileOutsideFolder,
           u"Het staat buiten de documentatiemap en wordt hier niet geopend."},
+         {THostText::RuntimeMissing,
+          u"Deze documentatie wordt weergegeven met Microsoft Edge WebView2 Runtime, dat niet op "
+          u"deze computer is geïnstalleerd."},
+         {THostText::RuntimeTooOld,
+          u"De versie van Microsoft Edge WebView2 Runtime op deze computer is te oud om deze "
+          u"documentatie weer te geven."},
+         {THostText::RuntimeUnusable,
+          u"Microsoft Edge WebView2 Runtime op deze computer is onvolledig of kon niet worden "
+          u"gestart."},
+         {THostText::RuntimeInWindows11, u"Windows 11 wordt ermee geleverd."},
+         {THostText::RuntimeForWindows10,
+          u"Op Windows 10 downloadt u het van de downloadpagina van Microsoft voor Microsoft Edge "
+          u"WebView2 Runtime."},
+         {THostText::RuntimeByAdministrator,
+          u"Als u op deze computer geen programma’s mag installeren, vraag dan de beheerder om het "
+          u"te installeren."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"Documentatie doorzoeken"},
@@ -397,6 +507,22 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"Komunikat dokumentacji"},
          {THostText::FileOutsideFolder,
           u"Znajduje się poza folderem dokumentacji i nie jest tu otwierany."},
+         {THostText::RuntimeMissing,
+          u"Ta dokumentacja jest wyświetlana za pomocą środowiska Microsoft Edge WebView2 Runtime, "
+          u"które nie jest zainstalowane na tym komputerze."},
+         {THostText::RuntimeTooOld,
+          u"Wersja środowiska Microsoft Edge WebView2 Runtime na tym komputerze jest zbyt stara, "
+          u"aby wyświetlić tę dokumentację."},
+         {THostText::RuntimeUnusable,
+          u"Środowisko Microsoft Edge WebView2 Runtime na tym komputerze jest niekompletne lub nie "
+          u"udało się go uruchomić."},
+         {THostText::RuntimeInWindows11, u"System Windows 11 ma je wbudowane."},
+         {THostText::RuntimeForWindows10,
+          u"W systemie Windows 10 pobierz je ze strony pobierania firmy Microsoft dla środowiska "
+          u"Microsoft Edge WebView2 Runtime."},
+         {THostText::RuntimeByAdministrator,
+          u"Jeśli nie możesz instalować programów na tym komputerze, poproś administratora o jego "
+          u"zainstalowanie."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"Przeszukaj dokumentację"},
@@ -442,6 +568,22 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"Сообщение документации"},
          {THostText::FileOutsideFolder,
           u"Файл находится вне папки документации и здесь не открывается."},
+         {THostText::RuntimeMissing,
+          u"Эта документация отображается с помощью среды Microsoft Edge WebView2 Runtime, которая "
+          u"не установлена на этом компьютере."},
+         {THostText::RuntimeTooOld,
+          u"Версия Microsoft Edge WebView2 Runtime на этом компьютере слишком старая, чтобы "
+          u"показать эту документацию."},
+         {THostText::RuntimeUnusable,
+          u"Среда Microsoft Edge WebView2 Runtime на этом компьютере повреждена или не может быть "
+          u"запущена."},
+         {THostText::RuntimeInWindows11, u"В Windows 11 она уже есть."},
+         {THostText::RuntimeForWindows10,
+          u"Для Windows 10 скачайте её со страницы загрузки Microsoft для Microsoft Edge WebView2 "
+          u"Runtime."},
+         {THostText::RuntimeByAdministrator,
+          u"Если вы не можете устанавливать программы на этом компьютере, попросите администратора "
+          u"установить её."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"Поиск по документации"},
@@ -488,6 +630,22 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::DocumentationMessage, u"ドキュメントからのメッセージ"},
          {THostText::FileOutsideFolder,
           u"ファイルはドキュメントのフォルダーの外にあるため、ここでは開きません。"},
+         {THostText::RuntimeMissing,
+          u"このドキュメントの表示には Microsoft Edge WebView2 "
+          u"ランタイムが必要ですが、このコンピューターにはインストールされていません。"},
+         {THostText::RuntimeTooOld,
+          u"このコンピューターの Microsoft Edge WebView2 "
+          u"ランタイムは古いため、このドキュメントを表示できません。"},
+         {THostText::RuntimeUnusable,
+          u"このコンピューターの Microsoft Edge WebView2 "
+          u"ランタイムは不完全であるか、起動できませんでした。"},
+         {THostText::RuntimeInWindows11, u"Windows 11 には標準で含まれています。"},
+         {THostText::RuntimeForWindows10,
+          u"Windows 10 では、Microsoft の Microsoft Edge WebView2 ランタイムのダウンロード "
+          u"ページから入手してください。"},
+         {THostText::RuntimeByAdministrator,
+          u"このコンピューターにプログラムをインストールできない場合は、管理者にインストールを依頼"
+          u"してください。"},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"ドキュメントを検索"},
@@ -533,6 +691,20 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::NotDownloadedHere, u"여기에서는 “%1” 파일을 다운로드할 수 없습니다."},
          {THostText::DocumentationMessage, u"설명서 메시지"},
          {THostText::FileOutsideFolder, u"파일이 문서 폴더 밖에 있어 여기에서 열지 않습니다."},
+         {THostText::RuntimeMissing,
+          u"이 문서는 Microsoft Edge WebView2 런타임으로 표시되지만, 이 컴퓨터에는 설치되어 있지 "
+          u"않습니다."},
+         {THostText::RuntimeTooOld,
+          u"이 컴퓨터의 Microsoft Edge WebView2 런타임이 너무 오래되어 이 문서를 표시할 수 "
+          u"없습니다."},
+         {THostText::RuntimeUnusable,
+          u"이 컴퓨터의 Microsoft Edge WebView2 런타임이 불완전하거나 시작할 수 없습니다."},
+         {THostText::RuntimeInWindows11, u"Windows 11에는 기본으로 포함되어 있습니다."},
+         {THostText::RuntimeForWindows10,
+          u"Windows 10에서는 Microsoft의 Microsoft Edge WebView2 런타임 다운로드 페이지에서 "
+          u"받으세요."},
+         {THostText::RuntimeByAdministrator,
+          u"이 컴퓨터에 프로그램을 설치할 수 없다면 관리자에게 설치를 요청하세요."},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"문서 검색"},
@@ -576,6 +748,16 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::NotDownloadedHere, u"无法在此下载“%1”。"},
          {THostText::DocumentationMessage, u"文档消息"},
          {THostText::FileOutsideFolder, u"该文件位于文档文件夹之外，不在此处打开。"},
+         {THostText::RuntimeMissing,
+          u"此文档需要 Microsoft Edge WebView2 运行时才能显示，但此计算机上未安装。"},
+         {THostText::RuntimeTooOld,
+          u"此计算机上的 Microsoft Edge WebView2 运行时版本过旧，无法显示此文档。"},
+         {THostText::RuntimeUnusable,
+          u"此计算机上的 Microsoft Edge WebView2 运行时不完整或无法启动。"},
+         {THostText::RuntimeInWindows11, u"Windows 11 已自带该运行时。"},
+         {THostText::RuntimeForWindows10,
+          u"在 Windows 10 上，请从 Microsoft 的 Microsoft Edge WebView2 运行时下载页面获取。"},
+         {THostText::RuntimeByAdministrator, u"如果你无法在此计算机上安装程序，请让管理员安装。"},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"搜索文档"},
@@ -619,6 +801,17 @@ constexpr THostLanguage kLanguages[] = {
          {THostText::NotDownloadedHere, u"無法在此下載「%1」。"},
          {THostText::DocumentationMessage, u"文件訊息"},
          {THostText::FileOutsideFolder, u"該檔案位於文件資料夾之外，不會在此開啟。"},
+         {THostText::RuntimeMissing,
+          u"此文件需要 Microsoft Edge WebView2 執行階段才能顯示，但這部電腦未安裝。"},
+         {THostText::RuntimeTooOld,
+          u"這部電腦上的 Microsoft Edge WebView2 執行階段版本太舊，無法顯示此文件。"},
+         {THostText::RuntimeUnusable,
+          u"這部電腦上的 Microsoft Edge WebView2 執行階段不完整或無法啟動。"},
+         {THostText::RuntimeInWindows11, u"Windows 11 已內建此執行階段。"},
+         {THostText::RuntimeForWindows10,
+          u"在 Windows 10 上，請從 Microsoft 的 Microsoft Edge WebView2 執行階段下載頁面取得。"},
+         {THostText::RuntimeByAdministrator,
+          u"如果您無法在這部電腦上安裝程式，請洽系統管理員安裝。"},
      }),
      SearchTexts({
          {TSearchText::Placeholder, u"搜尋文件"},

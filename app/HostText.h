@@ -12,8 +12,9 @@ namespace dochost {
 
 // The host's own words: the find bar, the context menu, the zoom indicator, the bars over a
 // page (a page that is not documentation, a download not made here), the pages the host shows
-// itself, the title of a page's dialogs, and the search panel's words (TSearchText). They follow
-// the documentation language the resolver picks for the page.
+// itself, the title of a page's dialogs, why the browser runtime cannot be used, and the search
+// panel's words (TSearchText). They follow the documentation language the resolver picks for
+// the page.
 enum class THostText : std::size_t {
   FindInPage,
   NoMatches,
@@ -45,6 +46,14 @@ enum class THostText : std::size_t {
   NotDownloadedHere,     // %1 the file's name
   DocumentationMessage,  // the title of a dialog a documentation page's script shows
   FileOutsideFolder,     // why the host's page does not show a file beside the documentation
+  // What a Windows reader is told when the browser runtime cannot be used (RuntimeAdvice): why,
+  // then where the runtime comes from.
+  RuntimeMissing,
+  RuntimeTooOld,
+  RuntimeUnusable,  // there, but incomplete or not starting
+  RuntimeInWindows11,
+  RuntimeForWindows10,
+  RuntimeByAdministrator,
   Count
 };
 

@@ -25,6 +25,19 @@ TEST(EngineEnvironment, TheDesktopsVariablesStayWhatReconfiguresQtOrTheEngineGoe
       {u"QTWEBENGINE_LOCALES_PATH", u"/tmp/x", false},
       {u"CHROME_DEVEL_SANDBOX", u"/tmp/x", false},
       {u"QTWEBENGINE_DISABLE_SANDBOX", u"1", true},
+      // The Windows runtime's: where its browser and the reader's data are, its switches, its
+      // channel and script debugger; Windows reads these under any case.
+      {u"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", u"C:\\x", false},
+      {u"WEBVIEW2_USER_DATA_FOLDER", u"C:\\x", false},
+      {u"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", u"--remote-debugging-port=9222", false},
+      {u"WEBVIEW2_RELEASE_CHANNEL_PREFERENCE", u"1", false},
+      {u"WEBVIEW2_PIPE_FOR_SCRIPT_DEBUGGER", u"pipe", false},
+      {u"WEBVIEW2_WAIT_FOR_SCRIPT_DEBUGGER", u"true", false},
+      {u"WEBVIEW2_DEFAULT_BACKGROUND_COLOR", u"0", false},
+      {u"webview2_user_data_folder", u"C:\\x", false},
+      {u"WebView2_Additional_Browser_Arguments", u"--x", false},
+      {u"MY_WEBVIEW2_USER_DATA_FOLDER", u"x", true},
+      {u"WEBVIEW2", u"x", true},
       // TLS secrets written to a file, the certificate library's switches.
       {u"SSLKEYLOGFILE", u"/tmp/keys", false},
       {u"NSS_DEFAULT_DB_TYPE", u"dbm", false},
