@@ -27,13 +27,18 @@ const QString kWebLinksProperty = QStringLiteral("dochostWebLinks");
 // to the hook.
 const QString kHandOverEvent = QStringLiteral("dochost-handover");
 
-// The parts both scripts of a pair are written with (scripts/chain-from.js, url-kinds.js).
+// The parts both scripts of a pair are written with (scripts/chain-from.js, url-kinds.js,
+// written-frames.js).
 const QString& ChainFrom() {
   static const QString part = ScriptFile(u"chain-from.js");
   return part;
 }
 const QString& UrlKinds() {
   static const QString part = ScriptFile(u"url-kinds.js");
+  return part;
+}
+const QString& WrittenFrames() {
+  static const QString part = ScriptFile(u"written-frames.js");
   return part;
 }
 
@@ -67,7 +72,8 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
                              {u"webLinksProperty", JsonString(kWebLinksProperty)},
                              {u"handOverEvent", JsonString(kHandOverEvent)},
                              {u"chainFrom", ChainFrom()},
-                             {u"urlKinds", UrlKinds()}});
+                             {u"urlKinds", UrlKinds()},
+                             {u"writtenFrames", WrittenFrames()}});
 }
 
 QString PageWorldScript() {

@@ -151,7 +151,8 @@ std::optional<TPageMessage> ReadPageMessage(std::u16string_view json) {
 std::u16string NavigationHookScript() {
   return FillScript(kNavigationHookJs, {{u"commandPrefixes", JsonList(kCommandPrefixes)},
                                         {u"desktopSchemes", JsonList(kDesktopLinkSchemes)},
-                                        {u"urlKinds", std::u16string(kUrlKindsJs)}});
+                                        {u"urlKinds", std::u16string(kUrlKindsJs)},
+                                        {u"writtenFrames", std::u16string(kWrittenFramesJs)}});
 }
 
 }  // namespace dochost

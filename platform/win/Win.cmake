@@ -1,11 +1,12 @@
 # The browser control over WebView2 (Win32 and the WebView2 SDK's interfaces, no Qt): the web
 # view comes from outside. Included from platform/CMakeLists.txt on Windows.
 set(win_scripts ${CMAKE_CURRENT_LIST_DIR}/scripts/navigation-hook.js
-  ${PROJECT_SOURCE_DIR}/platform/qt/scripts/url-kinds.js)
+  ${PROJECT_SOURCE_DIR}/platform/qt/scripts/url-kinds.js
+  ${PROJECT_SOURCE_DIR}/platform/qt/scripts/written-frames.js)
 set(hook_header ${CMAKE_BINARY_DIR}/generated/platform/win/HookScripts.h)
 add_custom_command(OUTPUT ${hook_header}
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${hook_header}
-    "-DSCRIPTS=kNavigationHookJs=${CMAKE_CURRENT_LIST_DIR}/scripts/navigation-hook.js|kUrlKindsJs=${PROJECT_SOURCE_DIR}/platform/qt/scripts/url-kinds.js"
+    "-DSCRIPTS=kNavigationHookJs=${CMAKE_CURRENT_LIST_DIR}/scripts/navigation-hook.js|kUrlKindsJs=${PROJECT_SOURCE_DIR}/platform/qt/scripts/url-kinds.js|kWrittenFramesJs=${PROJECT_SOURCE_DIR}/platform/qt/scripts/written-frames.js"
     -P ${PROJECT_SOURCE_DIR}/cmake/EmbedScripts.cmake
   DEPENDS ${win_scripts} ${PROJECT_SOURCE_DIR}/cmake/EmbedScripts.cmake
   VERBATIM

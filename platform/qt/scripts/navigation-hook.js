@@ -2,7 +2,8 @@
 // each document is created. Filled in by the host: @commandPrefixes@ and @desktopSchemes@ (the
 // command prefixes and the schemes handed to the desktop, JSON arrays), @endpoint@ (the web
 // channel's object and method, a JSON array), @webLinksProperty@ and @handOverEvent@ (JSON
-// strings), and the parts @chainFrom@ (chain-from.js) and @urlKinds@ (url-kinds.js).
+// strings), and the parts @chainFrom@ (chain-from.js), @urlKinds@ (url-kinds.js) and
+// @writtenFrames@ (written-frames.js).
 (function () {
   'use strict';
   const prefixes = @commandPrefixes@;
@@ -77,31 +78,8 @@
     if (relay('navigate', url)) event.preventDefault();
   });
 
-  // A frame written with a command as its src (in the page's markup, or inserted as markup)
-  // starts its navigation as it is inserted, with no hook yet in it, and the engine reports it
-  // to the host without a sender. The document that wrote it reports it as its own.
-  function frameWritten(frame) {
-    const src = frame.getAttribute('src');
-    if (src === null) return;
-    let url;
-    try {
-      url = new URL(src, document.baseURI).href;
-    } catch (e) {
-      return;
-    }
-    if (isCommand(url)) relay('frame', url);
-  }
-  new MutationObserver(function (records) {
-    for (const record of records) {
-      for (const node of record.addedNodes) {
-        if (node instanceof HTMLIFrameElement || node instanceof HTMLFrameElement) {
-          frameWritten(node);
-        } else if (node.firstElementChild) {
-          for (const frame of node.querySelectorAll('iframe, frame')) frameWritten(frame);
-        }
-      }
-    }
-  }).observe(document, {childList: true, subtree: true});
+@writtenFrames@
+  watchWrittenFrames(function (url) { relay('frame', url); });
 
   // The page's window.print(): the host's stand-in for it in the page's world raises this
   // event on the window whose print() was called.

@@ -1,7 +1,8 @@
 // The navigation hook of the WebView2 layer (NavigationHookScript): added before the first
 // navigation, it runs in every document as it is created, ahead of the page's own scripts.
 // Filled in by the host: @commandPrefixes@ and @desktopSchemes@ (the command prefixes and the
-// schemes handed to the desktop, JSON arrays) and the part @urlKinds@ (url-kinds.js).
+// schemes handed to the desktop, JSON arrays) and the parts @urlKinds@ (url-kinds.js) and
+// @writtenFrames@ (written-frames.js).
 // What it posts says what was asked, never who asked: the host takes the sender from the
 // runtime's address of the document that posted it, and the frames above it from its own tree.
 // A page's script can post the same messages; it then reaches only what navigating would.
@@ -35,30 +36,8 @@
     });
   }
 
-  // A frame written with a command as its src starts its navigation as it is inserted, with
-  // no hook in it yet; the document that wrote it reports it as its own.
-  function frameWritten(frame) {
-    const src = frame.getAttribute('src');
-    if (src === null) return;
-    let url;
-    try {
-      url = new URL(src, document.baseURI).href;
-    } catch (e) {
-      return;
-    }
-    if (isCommand(url)) post('frame', url);
-  }
-  new MutationObserver(function (records) {
-    for (const record of records) {
-      for (const node of record.addedNodes) {
-        if (node instanceof HTMLIFrameElement || node instanceof HTMLFrameElement) {
-          frameWritten(node);
-        } else if (node.firstElementChild) {
-          for (const frame of node.querySelectorAll('iframe, frame')) frameWritten(frame);
-        }
-      }
-    }
-  }).observe(document, {childList: true, subtree: true});
+@writtenFrames@
+  watchWrittenFrames(function (url) { post('frame', url); });
 
   // window.open with a command goes to the host as this document's navigation.
   const open = window.open;
