@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/os/TextWin.h"
+#include "platform/win/ComHandler.h"
 #include "platform/win/EnvironmentOptions.h"
 
 namespace dochost {
@@ -54,57 +55,29 @@ TRuntimeInstall Install(HKEY root) {
   return install;
 }
 
-// Hears the runtime's answer and passes it on once; a second answer, which no runtime gives,
-// is dropped.
-class TEnvironmentCompleted final
-    : public ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler {
+// The runtime's answer, passed on once: the entry point's own where it failed at once and
+// calls no handler, else the handler's; a second answer, which no runtime gives, is dropped.
+class TEnvironmentAnswer {
  public:
-  TEnvironmentCompleted(TRuntimeChoice choice, TEnvironmentReady ready)
+  TEnvironmentAnswer(TRuntimeChoice choice, TEnvironmentReady ready)
       : choice_(std::move(choice)), ready_(std::move(ready)) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) ||
-        IsEqualIID(iid, IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler)) {
-      *object = static_cast<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT STDMETHODCALLTYPE Invoke(HRESULT result, ICoreWebView2Environment* environment) override {
-    // A success without an environment is none.
-    Report(SUCCEEDED(result) && !environment ? E_POINTER : result,
-           SUCCEEDED(result) ? environment : nullptr);
-    return S_OK;
-  }
-
-  // The entry point's own answer, where it failed at once and calls no handler.
   void Report(HRESULT result, ICoreWebView2Environment* environment) {
     if (reported_) return;
     reported_ = true;
     if (environment) environment->AddRef();
-    const TRuntimeChoice after =
-        AfterEnvironmentCreation(choice_, static_cast<std::uint32_t>(result));
-    ready_(after, environment);
+    ready_(AfterEnvironmentCreation(choice_, static_cast<std::uint32_t>(result)), environment);
   }
 
  private:
-  ~TEnvironmentCompleted() = default;
-
-  ULONG references_ = 1;
   bool reported_ = false;
   TRuntimeChoice choice_;
   TEnvironmentReady ready_;
 };
+
+using TEnvironmentCompleted =
+    TComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+                ICoreWebView2Environment*>;
 
 struct TReleaser {
   void operator()(IUnknown* object) const { object->Release(); }
@@ -138,14 +111,21 @@ TRuntimeChoice TWebViewLoader::CreateEnvironment(const std::u16string& userDataF
     ready(choice, nullptr);
     return choice;
   }
-  std::unique_ptr<TEnvironmentCompleted, TReleaser> completed(
-      new TEnvironmentCompleted(choice, std::move(ready)));
+  auto answer = std::make_shared<TEnvironmentAnswer>(choice, std::move(ready));
+  std::unique_ptr<TEnvironmentCompleted, TReleaser> completed(new TEnvironmentCompleted(
+      IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+      [answer](HRESULT result, ICoreWebView2Environment* environment) {
+        // A success without an environment is none.
+        answer->Report(SUCCEEDED(result) && !environment ? E_POINTER : result,
+                       SUCCEEDED(result) ? environment : nullptr);
+        return S_OK;
+      }));
   // The library's folder first for the libraries it needs beside it.
   HMODULE library =
       LoadLibraryExW(WideText(choice.library), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!library) {
     const HRESULT result = HRESULT_FROM_WIN32(GetLastError());
-    completed->Report(result, nullptr);
+    answer->Report(result, nullptr);
     return AfterEnvironmentCreation(choice, static_cast<std::uint32_t>(result));
   }
   if (library_) FreeLibrary(library_);
@@ -155,7 +135,7 @@ TRuntimeChoice TWebViewLoader::CreateEnvironment(const std::u16string& userDataF
       reinterpret_cast<void (*)()>(GetProcAddress(library_, kEntryPoint)));
   if (!create) {
     const HRESULT result = HRESULT_FROM_WIN32(GetLastError());
-    completed->Report(result, nullptr);
+    answer->Report(result, nullptr);
     return AfterEnvironmentCreation(choice, static_cast<std::uint32_t>(result));
   }
   std::unique_ptr<TEnvironmentOptions, TReleaser> environmentOptions(
@@ -164,7 +144,7 @@ TRuntimeChoice TWebViewLoader::CreateEnvironment(const std::u16string& userDataF
                                 environmentOptions.get(), completed.get());
   // Where the entry point fails, its handler is never called (a runtime whose files are gone
   // answers 0x80070002 at once).
-  if (FAILED(result)) completed->Report(result, nullptr);
+  if (FAILED(result)) answer->Report(result, nullptr);
   return AfterEnvironmentCreation(choice, static_cast<std::uint32_t>(result));
 }
 
