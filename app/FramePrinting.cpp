@@ -1,5 +1,10 @@
 #include "app/FramePrinting.h"
 
+#include <algorithm>
+
+#include "app/NavigationPolicy.h"
+#include "base/Text.h"
+
 namespace dochost {
 
 std::u16string FrameToPrint(double pageArea, const std::vector<TFrameOnScreen>& frames) {
@@ -20,6 +25,12 @@ std::u16string FrameToPrint(double pageArea, const std::vector<TFrameOnScreen>& 
 bool PrintPageLoads(const TPrintPageLoad& load) {
   if (load.MainFrame) return load.First && load.TheDocument;
   return load.Documentation;
+}
+
+bool PrintsPdfPages(std::u16string_view url, bool documentation) {
+  if (!documentation || SchemeOf(url) != u"file") return false;
+  url = url.substr(0, std::min(url.find(u'?'), url.find(u'#')));
+  return url.size() > 4 && AsciiLower(url.substr(url.size() - 4)) == u".pdf";
 }
 
 TPrintOutput PrintOutput(bool pdfFormat, bool hasFileName, int printerResolution) {

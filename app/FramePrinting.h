@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dochost {
@@ -38,6 +39,11 @@ struct TPrintPageLoad {
 };
 
 bool PrintPageLoads(const TPrintPageLoad& load);
+
+// Whether the document a print goes to is a PDF file of the documentation (`url`, which the
+// engine shows in its viewer): the file's own pages print, or the file itself is what a PDF
+// printout holds, never the viewer's page around it.
+bool PrintsPdfPages(std::u16string_view url, bool documentation);
 
 // Pages are rasterised for a printer at no more than this many dots per inch: a page at a
 // printer's full 1200 dpi would take half a gigabyte of memory.

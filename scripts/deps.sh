@@ -14,6 +14,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
+  qt6-pdf-dev
   libicu-dev libgtest-dev libbenchmark-dev
   libmodest-dev libsqlite3-dev zlib1g-dev
   locales xvfb xauth x11-utils imagemagick fonts-dejavu-core openbox wmctrl libxcb1-dev

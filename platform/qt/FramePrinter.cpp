@@ -9,7 +9,9 @@
 #include "app/FramePrinting.h"
 #include "app/SaveFolders.h"
 #include "platform/os/ProcessSetup.h"
+#include "platform/qt/DocumentationUrl.h"
 #include "platform/qt/PageScripts.h"
+#include "platform/qt/PdfPages.h"
 #include "platform/qt/PrintPage.h"
 #include "platform/qt/QtText.h"
 
@@ -70,6 +72,15 @@ bool FramePrinter::start() {
 }
 
 void FramePrinter::printDocument(const QUrl& frame) {
+  // A PDF of the documentation prints its own pages, never the engine's viewer around them.
+  const QUrl document = frame.isEmpty() ? view_->page()->url() : frame;
+  if (PrintsPdfPages(AddressOf(document), IsDocumentation(documentation, document))) {
+    const TPrintOutput output =
+        PrintOutput(printer_->outputFormat() == QPrinter::PdfFormat,
+                    !printer_->outputFileName().isEmpty(), printer_->resolution());
+    done(PrintPdfFile(document.toLocalFile(), *printer_, output.EnginePdf));
+    return;
+  }
   if (frame.isEmpty()) {
     printView(view_);
     return;

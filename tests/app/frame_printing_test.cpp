@@ -139,3 +139,30 @@ TEST(FramePrinting, AScriptsPrintPrintsTheDocumentThatAsked) {
 
 }  // namespace
 }  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// A PDF of the documentation prints its own pages; anything else prints as the engine shows it.
+TEST(FramePrinting, APdfOfTheDocumentationPrintsItsOwnPages) {
+  const struct {
+    std::u16string_view url;
+    bool documentation;
+    bool pdf;
+  } cases[] = {
+      {u"file:///dvd/files/datasheet.pdf", true, true},
+      {u"file:///dvd/files/Manual.PDF#page=3", true, true},
+      {u"file:///dvd/files/datasheet.pdf?x=1", true, true},
+      {u"file:///dvd/index.htm", true, false},
+      {u"file:///elsewhere/datasheet.pdf", false, false},
+      {u"https://example.com/datasheet.pdf", false, false},
+      {u"file:///dvd/files/pdf", true, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PrintsPdfPages(c.url, c.documentation), c.pdf)
+        << ToUtf8(c.url);
+}
+
+}  // namespace
+}  // namespace dochost::testing
+

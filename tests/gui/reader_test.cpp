@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
@@ -19,11 +22,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 #include "app/HostText.h"
 #include "base/Text.h"
 #include "platform/qt/FindBar.h"
+#include "platform/qt/PdfPages.h"
 #include "platform/qt/ReaderFeatures.h"
 #include "tests/gui/Harness.h"
 
@@ -1218,6 +1223,72 @@ TEST(Reader, PageWithoutFontsSetsInTheFamiliesABrowserPicks) {
   EXPECT_DOUBLE_EQ(width(""), width("font-family: \\'Times New Roman\\'"));
   EXPECT_DOUBLE_EQ(width("font-family: sans-serif"), width("font-family: Arial"));
   EXPECT_DOUBLE_EQ(width("font-family: monospace"), width("font-family: Monospace"));
+}
+
+}  // namespace
+}  // namespace dochost::testing
+
+namespace dochost::testing {
+namespace {
+
+// Writes a PDF of `pages` pages, each saying its number.
+void WritePdf(const fs::path& path, int pages) {
+  QPdfWriter writer(QString::fromStdString(path.string()));
+  QPainter painter(&writer);
+  for (int page = 1; page <= pages; ++page) {
+    if (page > 1) writer.newPage();
+    painter.drawText(QPointF(100, 100), QStringLiteral("Page %1").arg(page));
+  }
+}
+
+int PdfPages(const fs::path& path) {
+  QPdfDocument document;
+  if (document.load(QString::fromStdString(path.string())) != QPdfDocument::Error::None) return -1;
+  return document.pageCount();
+}
+
+// A PDF of the documentation shown in the engine's viewer prints its own pages, not the viewer:
+// to a PDF file as the file itself, to a printer page by page.
+TEST(Reader, PdfShownPrintsItsOwnPages) {
+  ReaderHost host;
+  const fs::path manual = host.folder() / "manual.pdf";
+  WritePdf(manual, 3);
+  ASSERT_EQ(PdfPages(manual), 3);
+  ASSERT_TRUE(host.open());
+  host.eval("location.href = 'manual.pdf'; true");
+  ASSERT_TRUE(WaitFor([&] { return host.page()->url().toString().endsWith("manual.pdf"); }));
+  host.settle();
+  const fs::path printed = host.folder() / "printed.pdf";
+  bool finished = false;
+  bool ok = false;
+  host.reader().choosePrinter = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(printed.string()));
+    return true;
+  };
+  QObject::connect(&host.reader(), &ReaderFeatures::printFinished, &host.reader(),
+                   [&](bool success) {
+                     finished = true;
+                     ok = success;
+                   });
+  host.key(Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return finished; }));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(PdfPages(printed), 3);
+
+  // Through a printer's painter: every page, or the range the reader chose.
+  for (const auto& [from, to, pages] : {std::tuple{0, 0, 3}, std::tuple{2, 3, 2}}) {
+    const fs::path drawn = host.folder() / "drawn.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(drawn.string()));
+    if (from > 0) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(from, to);
+    }
+    ASSERT_TRUE(PrintPdfFile(QString::fromStdString(manual.string()), printer, false));
+    EXPECT_EQ(PdfPages(drawn), pages) << from << "-" << to;
+  }
 }
 
 }  // namespace

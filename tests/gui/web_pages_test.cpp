@@ -267,7 +267,7 @@ TEST_P(WayBackTest, WebPageAskingBeforeItIsLeftKeepsNobody) {
   host.click(QPoint(200, 200));
   ASSERT_TRUE(WaitFor([&] { return server.requested().contains("/clicked"); }));
   GetParam().back(host);
-  EXPECT_TRUE(WaitFor([&] { return host.onStartPage(); }, 5000))
+  EXPECT_TRUE(WaitFor([&] { return host.onStartPage(); }))
       << host.window().browser().page()->url().toString().toStdString() << DumpLog(host);
   EXPECT_EQ(host.window().dialogs().openCount(), 0);
 }
