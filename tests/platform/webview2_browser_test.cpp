@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Main.h"
+#include "app/Paths.h"
 #include "platform/win/PageMessage.h"
 #include "platform/win/WebView2Browser.h"
 #include "tests/platform/webview2/FakeWebView2.h"
+#include "tests/support/Fakes.h"
 
 namespace dochost::testing {
 namespace {
@@ -177,6 +180,52 @@ TEST_P(SenderTest, HostGetsTheChainTheRuntimeVouchesFor) {
 
 INSTANTIATE_TEST_SUITE_P(WebView2Browser, SenderTest, ::testing::ValuesIn(kSenders),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The window's form over the control: a command from a documentation frame is carried out, the
+// same from a web frame in the documentation is refused and logged, both exactly as the Linux
+// host does, the rules being the form's alone.
+TEST(WebView2BrowserWithTheForm, CommandsArriveExactAndOnlyFromTheDocumentation) {
+  TempFolder docs;
+  const std::u16string folder = FileUrlFromPath(docs.path().u16string(), u'\\');
+  const std::wstring index(folder.begin(), folder.end());
+  auto* webview = new FakeWebView();
+  webview->source = index + L"/index.htm";
+  {
+    WebView2Browser browser(webview);
+    FakeApplication application;
+    FakeWindow window;
+    FakeSystem system;
+    FakeLocale locale;
+    system.params = {docs.u16() + u"dochost.exe"};
+    system.delim = u'\\';
+    system.delimiters = u"\\:";
+    TForm1 form(application, window, browser, system, locale);
+    form.FormCreate();
+
+    auto* docFrame = new FakeFrame(webview->inEvent);
+    webview->Create(docFrame);
+    docFrame->Post(index + L"/nav.htm", Message(L"document", L""));
+    auto* webFrame = new FakeFrame(webview->inEvent);
+    webview->Create(webFrame);
+    webFrame->Post(kWeb, Message(L"document", L""));
+
+    docFrame->Post(index + L"/nav.htm", Message(L"navigate", L"changetitle://User+Guide%20%C3%A9dition"));
+    EXPECT_EQ(window.caption, u"User Guide \u00e9dition");
+    EXPECT_EQ(application.title, u"User Guide \u00e9dition");
+    webFrame->Post(kWeb, Message(L"navigate", L"openbrowser://example.com/evil"));
+    EXPECT_TRUE(system.opened.empty());
+    const auto& lines = form.AppLog().Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        u"Refused command from " + U16(kWeb) +
+                            u": not a page of the documentation folder"),
+              lines.end());
+    docFrame->Post(index + L"/nav.htm", Message(L"navigate", L"openfolder://files/guide.pdf"));
+    EXPECT_EQ(system.opened, std::vector<std::u16string>{docs.u16() + u"files/guide.pdf"});
+    docFrame->Release();
+    webFrame->Release();
+  }
+  webview->Release();
+}
 
 TEST_F(WebView2BrowserTest, EachKindOfTheHookIsTheReportItNames) {
   const std::pair<std::wstring, TPageReport> kinds[] = {
