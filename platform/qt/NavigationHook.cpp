@@ -28,7 +28,7 @@ const QString kWebLinksProperty = QStringLiteral("dochostWebLinks");
 const QString kHandOverEvent = QStringLiteral("dochost-handover");
 
 // The parts both scripts of a pair are written with (scripts/chain-from.js, url-kinds.js,
-// written-frames.js).
+// written-frames.js, link-clicks.js).
 const QString& ChainFrom() {
   static const QString part = ScriptFile(u"chain-from.js");
   return part;
@@ -39,6 +39,10 @@ const QString& UrlKinds() {
 }
 const QString& WrittenFrames() {
   static const QString part = ScriptFile(u"written-frames.js");
+  return part;
+}
+const QString& LinkClicks() {
+  static const QString part = ScriptFile(u"link-clicks.js");
   return part;
 }
 
@@ -73,7 +77,8 @@ QString NavigationHookScript(const QString& bridgeObject, const QString& bridgeM
                              {u"handOverEvent", JsonString(kHandOverEvent)},
                              {u"chainFrom", ChainFrom()},
                              {u"urlKinds", UrlKinds()},
-                             {u"writtenFrames", WrittenFrames()}});
+                             {u"writtenFrames", WrittenFrames()},
+                             {u"linkClicks", LinkClicks()}});
 }
 
 QString PageWorldScript() {

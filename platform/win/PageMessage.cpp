@@ -152,7 +152,8 @@ std::u16string NavigationHookScript() {
   return FillScript(kNavigationHookJs, {{u"commandPrefixes", JsonList(kCommandPrefixes)},
                                         {u"desktopSchemes", JsonList(kDesktopLinkSchemes)},
                                         {u"urlKinds", std::u16string(kUrlKindsJs)},
-                                        {u"writtenFrames", std::u16string(kWrittenFramesJs)}});
+                                        {u"writtenFrames", std::u16string(kWrittenFramesJs)},
+                                        {u"linkClicks", std::u16string(kLinkClicksJs)}});
 }
 
 }  // namespace dochost

@@ -2,11 +2,12 @@
 # view comes from outside. Included from platform/CMakeLists.txt on Windows.
 set(win_scripts ${CMAKE_CURRENT_LIST_DIR}/scripts/navigation-hook.js
   ${PROJECT_SOURCE_DIR}/platform/qt/scripts/url-kinds.js
-  ${PROJECT_SOURCE_DIR}/platform/qt/scripts/written-frames.js)
+  ${PROJECT_SOURCE_DIR}/platform/qt/scripts/written-frames.js
+  ${PROJECT_SOURCE_DIR}/platform/qt/scripts/link-clicks.js)
 set(hook_header ${CMAKE_BINARY_DIR}/generated/platform/win/HookScripts.h)
 add_custom_command(OUTPUT ${hook_header}
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${hook_header}
-    "-DSCRIPTS=kNavigationHookJs=${CMAKE_CURRENT_LIST_DIR}/scripts/navigation-hook.js|kUrlKindsJs=${PROJECT_SOURCE_DIR}/platform/qt/scripts/url-kinds.js|kWrittenFramesJs=${PROJECT_SOURCE_DIR}/platform/qt/scripts/written-frames.js"
+    "-DSCRIPTS=kNavigationHookJs=${CMAKE_CURRENT_LIST_DIR}/scripts/navigation-hook.js|kUrlKindsJs=${PROJECT_SOURCE_DIR}/platform/qt/scripts/url-kinds.js|kWrittenFramesJs=${PROJECT_SOURCE_DIR}/platform/qt/scripts/written-frames.js|kLinkClicksJs=${PROJECT_SOURCE_DIR}/platform/qt/scripts/link-clicks.js"
     -P ${PROJECT_SOURCE_DIR}/cmake/EmbedScripts.cmake
   DEPENDS ${win_scripts} ${PROJECT_SOURCE_DIR}/cmake/EmbedScripts.cmake
   VERBATIM

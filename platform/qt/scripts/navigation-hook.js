@@ -2,8 +2,8 @@
 // each document is created. Filled in by the host: @commandPrefixes@ and @desktopSchemes@ (the
 // command prefixes and the schemes handed to the desktop, JSON arrays), @endpoint@ (the web
 // channel's object and method, a JSON array), @webLinksProperty@ and @handOverEvent@ (JSON
-// strings), and the parts @chainFrom@ (chain-from.js), @urlKinds@ (url-kinds.js) and
-// @writtenFrames@ (written-frames.js).
+// strings), and the parts @chainFrom@ (chain-from.js), @urlKinds@ (url-kinds.js),
+// @writtenFrames@ (written-frames.js) and @linkClicks@ (link-clicks.js).
 (function () {
   'use strict';
   const prefixes = @commandPrefixes@;
@@ -103,28 +103,6 @@
     if (relay(kind, text.slice(second + 1), text.slice(first + 1, second))) event.preventDefault();
   });
 
-  // A link that carries a command, whatever frame or window it names, and a link that would
-  // open a new window: the host decides what each does.
-  function baseTarget() {
-    const base = document.querySelector('base[target]');
-    return base ? base.target : '';
-  }
-  function newWindowLink(event) {
-    if (event.defaultPrevented) return;
-    const link = event.target && event.target.closest ?
-        event.target.closest('a[href], area[href]') : null;
-    if (!link || link.hasAttribute('download')) return;
-    if (isCommand(link.href) || isDesktopLink(link.href)) {
-      if (relay('navigate', link.href)) event.preventDefault();
-      return;
-    }
-    const target = (link.getAttribute('target') || baseTarget()).toLowerCase();
-    const newWindow = target === '_blank' || event.button === 1 || event.ctrlKey ||
-        event.shiftKey || event.metaKey;
-    if (newWindow && relay('open', link.href)) event.preventDefault();
-  }
-  window.addEventListener('click', newWindowLink);
-  window.addEventListener('auxclick', function (event) {
-    if (event.button === 1) newWindowLink(event);
-  });
+@linkClicks@
+  watchLinkClicks(function (kind, url) { return relay(kind, url); });
 })();

@@ -1,8 +1,8 @@
 // The navigation hook of the WebView2 layer (NavigationHookScript): added before the first
 // navigation, it runs in every document as it is created, ahead of the page's own scripts.
 // Filled in by the host: @commandPrefixes@ and @desktopSchemes@ (the command prefixes and the
-// schemes handed to the desktop, JSON arrays) and the parts @urlKinds@ (url-kinds.js) and
-// @writtenFrames@ (written-frames.js).
+// schemes handed to the desktop, JSON arrays) and the parts @urlKinds@ (url-kinds.js),
+// @writtenFrames@ (written-frames.js) and @linkClicks@ (link-clicks.js).
 // What it posts says what was asked, never who asked: the host takes the sender from the
 // runtime's address of the document that posted it, and the frames above it from its own tree.
 // A page's script can post the same messages; it then reaches only what navigating would.
@@ -55,31 +55,9 @@
     return open.apply(this, arguments);
   };
 
-  // A link that carries a command, whatever frame or window it names, and a link that would
-  // open a new window: the host decides what each does.
-  function baseTarget() {
-    const base = document.querySelector('base[target]');
-    return base ? base.target : '';
-  }
-  function newWindowLink(event) {
-    if (event.defaultPrevented) return;
-    const link = event.target && event.target.closest ?
-        event.target.closest('a[href], area[href]') : null;
-    if (!link || link.hasAttribute('download')) return;
-    if (isCommand(link.href) || isDesktopLink(link.href)) {
-      event.preventDefault();
-      post('navigate', link.href);
-      return;
-    }
-    const target = (link.getAttribute('target') || baseTarget()).toLowerCase();
-    if (target === '_blank' || event.button === 1 || event.ctrlKey || event.shiftKey ||
-        event.metaKey) {
-      event.preventDefault();
-      post('open', link.href);
-    }
-  }
-  window.addEventListener('click', newWindowLink);
-  window.addEventListener('auxclick', function (event) {
-    if (event.button === 1) newWindowLink(event);
+@linkClicks@
+  watchLinkClicks(function (kind, url) {
+    post(kind, url);
+    return true;
   });
 })();
