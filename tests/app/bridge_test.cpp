@@ -771,12 +771,6 @@ TEST_F(BridgeTest, MenuIsDetachedAtCreation) {
   EXPECT_EQ(form.MainMenu(), nullptr);
 }
 
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
-
 // Every request a browser control makes goes to one place, which answers what the control
 // carries out.
 struct RequestCase {

@@ -137,12 +137,6 @@ TEST(FramePrinting, AScriptsPrintPrintsTheDocumentThatAsked) {
     EXPECT_EQ(ToUtf8(ScriptPrintFrame(c.sources)), ToUtf8(c.printed)) << c.name;
 }
 
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
-
 // A PDF of the documentation prints its own pages; anything else prints as the engine shows it.
 TEST(FramePrinting, APdfOfTheDocumentationPrintsItsOwnPages) {
   const struct {

@@ -104,12 +104,6 @@ TEST(HostPages, TheKeepsStoppingPageSaysSoAndHowToGoOnInEachLanguage) {
   EXPECT_EQ(HostPageName(THostPage::PageKeepsStopping), u"page-keeps-stopping");
 }
 
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
-
 // From the host's page, the reader's way back and forward skips the host's pages and the failed
 // loads they stand for.
 TEST(HostPages, WayBackFromTheHostsPageGoesToAPageOfItsOwn) {

@@ -80,12 +80,6 @@ TEST(SearchPanelText, TheStatusLineFollowsTheIndexThenTheAnswers) {
         << c.name;
 }
 
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
-
 // The word the find bar looks for on an opened result's page.
 TEST(SearchPanelText, ResultsWordIsThePagesOwnElseTheQuerysLast) {
   using Marks = std::vector<std::pair<std::size_t, std::size_t>>;

@@ -233,12 +233,6 @@ TEST_P(WebBarTest, WebLinkTrapsTheReader) {
 INSTANTIATE_TEST_SUITE_P(Links, WebBarTest, ::testing::ValuesIn(kBarLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
-
 // The start page of web-links/ holds <meta name="dochost-web-links" content="browser">.
 struct WebLinkCase {
   const char* name;
@@ -303,12 +297,6 @@ TEST_P(WebLinkChoiceTest, PublishersChoiceOfTheBrowserIsIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(Links, WebLinkChoiceTest, ::testing::ValuesIn(kWebLinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
 
 // A documentation pop-up's links go where the window's do: a file of the documentation the
 // engine cannot show to the desktop, a web page's download to the bar; a new window whose only

@@ -1081,12 +1081,6 @@ TEST_P(DesktopLinkTest, OnlyLinksOnTheDocumentationReachTheDesktop) {
 INSTANTIATE_TEST_SUITE_P(Reader, DesktopLinkTest, ::testing::ValuesIn(kDesktopLinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
-
 // ---------------------------------------------------------------------------------------
 // The host's own words in the reader's language
 
@@ -1199,12 +1193,6 @@ TEST_P(HostWordsTest, HostSpeaksAnotherLanguageOrTellsTheLog) {
 INSTANTIATE_TEST_SUITE_P(HostLanguage, HostWordsTest, ::testing::ValuesIn(kWordsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
-
 // A page that names no font sets in the families a browser asks the desktop for (Times New Roman
 // and Arial, which the font configuration answers with what is installed): it breaks its lines
 // where the publisher saw them in a browser.
@@ -1224,12 +1212,6 @@ TEST(Reader, PageWithoutFontsSetsInTheFamiliesABrowserPicks) {
   EXPECT_DOUBLE_EQ(width("font-family: sans-serif"), width("font-family: Arial"));
   EXPECT_DOUBLE_EQ(width("font-family: monospace"), width("font-family: Monospace"));
 }
-
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
 
 // Writes a PDF of `pages` pages, each saying its number.
 void WritePdf(const fs::path& path, int pages) {

@@ -190,12 +190,6 @@ TEST_P(RunawayFrameTest, FramedWebPageTakesNeitherTheDocumentationNorTheKeys) {
 INSTANTIATE_TEST_SUITE_P(WebPages, RunawayFrameTest, ::testing::ValuesIn(kRunawayCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
-
 // A framed web page's window.print() prints nothing, and the log says it was refused.
 TEST(WebPages, FramedWebPagesPrintIsRefusedAndLogged) {
   LocalWebServer server(FixturePath("web-pages-web"));
@@ -214,12 +208,6 @@ TEST(WebPages, FramedWebPagesPrintIsRefusedAndLogged) {
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(host.stillAnswers());
 }
-
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
 
 // The host's ways back to the documentation from a web page in the window.
 struct WayBackCase {
@@ -275,12 +263,6 @@ TEST_P(WayBackTest, WebPageAskingBeforeItIsLeftKeepsNobody) {
 INSTANTIATE_TEST_SUITE_P(WebPages, WayBackTest, ::testing::ValuesIn(kWayBackCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
-
 // A web page in a documentation pop-up (web pages kept in the window) empties the
 // documentation's window and writes a page of its own into it, dressed as the manual: the window
 // says where the reader is, as for any web page.
@@ -296,12 +278,6 @@ TEST(WebPages, PageAWebPageWroteIntoTheWindowHasTheBar) {
       << host.window().webBar().place()->text().toStdString();
   EXPECT_TRUE(host.eval("document.title").toString() == "Manual");
 }
-
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
 
 PopupWindow* OnlyPopup() {
   const std::vector<PopupWindow*> popups = Popups();
@@ -339,12 +315,6 @@ TEST(WebPages, WebPageInAPopupHasTheBarAndKeepsItsWindowsPlace) {
       << popup->geometry().width();
   EXPECT_FALSE(popup->bars()->webBar().isVisible());
 }
-
-}  // namespace
-}  // namespace dochost::testing
-
-namespace dochost::testing {
-namespace {
 
 // A frame layout whose only frame follows a web link (web pages kept in the window): the web page
 // fills the window, and the bar says where the reader is, until the frame is back.
